@@ -1,0 +1,28 @@
+// The one entry through which the system reads a page.
+//
+// Contract: `fetchPage` sends the request through the first HTTP stack, decompresses the
+// body when the gzip switch is 1, turns it into GBK text (the GBK switch says whether it
+// already is), normalises it and applies the start-marker check (start marker set, end
+// marker empty, marker absent: the text counts as empty). When that leaves nothing, the
+// same request goes once through the second stack and its body takes the same steps. The
+// result is the normalised GBK page, or the empty text when neither stack gave a usable
+// one; nothing is reported to the user here. A cancelled worker (the thread's cancel flag)
+// or a stopping program ends the transfer within about a second, with the empty text and
+// no second try. Thread safety: callable from any number of threads at once; calls share
+// nothing.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "fetch/fetch_limits.h"
+#include "fetch/page_request.h"
+
+namespace zorvqi {
+
+std::string fetchPage(const PageRequest& request, const FetchLimits& limits = {});
+
+// Steps 2 to 5 for one stack's body: decompress, decode, normalise, check the start marker.
+std::string usablePageText(std::string_view body, const PageRequest& request);
+
+}  // namespace zorvqi
