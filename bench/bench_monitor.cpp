@@ -33,6 +33,7 @@
 #include "base/program_dir.h"
 #include "demo_site.h"
 #include "monitor/monitor.h"
+#include "monitor/program_state.h"
 #include "monitor/store_plan_runner.h"
 #include "monitor/tree_plan_selection.h"
 #include "notify/reminder_settings.h"
@@ -177,15 +178,15 @@ class BenchView : public MonitorView {
     }
     if (onRoundEnd) onRoundEnd(round);
   }
-  void insertArticleAtTop(const ArticleRow& row) override {
+  void showNewArticle(const NewArticle& article) override {
     std::lock_guard lock(mutex_);
     if (dropped()) return;
-    rows_.insert(rows_.begin(), row);
+    rows_.insert(rows_.begin(), article);
     ++inserted_;
   }
-  void appendArticle(const ArticleRow& row) override {
+  void showLiveArticle(const NewArticle& article) override {
     std::lock_guard lock(mutex_);
-    rows_.push_back(row);
+    rows_.push_back(article);
   }
   void clearArticles() override {
     std::lock_guard lock(mutex_);
@@ -197,7 +198,7 @@ class BenchView : public MonitorView {
   }
   void markTopRowAtRoundEnd() override {
     std::lock_guard lock(mutex_);
-    if (!rows_.empty()) rows_.front().cells[4] = roundEndTimeCell(rows_.front().cells[4]);
+    if (!rows_.empty()) rows_.front().time = roundEndTimeCell(rows_.front().time);
   }
   void ensurePopupWindow() override {}
   void addPopupRow(const std::string&, const std::string&, bool) override {}
@@ -220,7 +221,7 @@ class BenchView : public MonitorView {
 
   std::mutex mutex_;
   std::string status_;
-  std::vector<ArticleRow> rows_;
+  std::vector<NewArticle> rows_;
   int rounds_ = 0;
   int inserted_ = 0;
 };
@@ -228,7 +229,7 @@ class BenchView : public MonitorView {
 // The plan worker, timed by the CPU clock of the thread it runs on.
 class TimedRunner : public PlanRunner {
  public:
-  TimedRunner(Database& database, MonitorView& view) : inner_(database, view) {}
+  TimedRunner(ProgramState& state, MonitorView& view) : inner_(state, view) {}
   PlanOutcome runPlan(int planId) override {
     const double start = threadCpu();
     const PlanOutcome outcome = inner_.runPlan(planId);
@@ -267,17 +268,18 @@ class MonitorFixture {
     const SettingsFile settings(dir_.file("zorvqi.ini"));
     settings.write(kConfigSection, "类别", "<演示>");
     createStore(dir_.file("zorv.db"), planRows(site_.baseUrl(), plans, site_.newestId()));
-    if (!database_.openStore(dir_.file("zorv.db"))) throw std::runtime_error("cannot open fixture store");
-    PlanLoad load = loadPlans(database_, settings, dialogs_);
+    if (!state_.database.openStore(dir_.file("zorv.db")))
+      throw std::runtime_error("cannot open fixture store");
+    PlanLoad load = loadPlans(state_.database, settings, dialogs_);
     if (load.status != PlanLoadStatus::Loaded) throw std::runtime_error("plans did not load");
-    replacePlanTable(load.table);
+    state_.plans.replace(load.table);
     selection_ = std::make_unique<TreePlanSelection>(std::move(load.tree));
     ReminderSettings reminders;
     reminders.popup = true;
     reminders.sound = true;
     reminders.computerCondition = 1;
-    publishReminderSettings(reminders);
-    monitor_ = std::make_unique<Monitor>(view_, *selection_, dialogs_, runner_, nullptr);
+    state_.reminderSettings.publish(reminders);
+    monitor_ = std::make_unique<Monitor>(state_, view_, *selection_, dialogs_, runner_, nullptr);
   }
 
   demo::DemoSite& site() { return site_; }
@@ -288,10 +290,10 @@ class MonitorFixture {
  private:
   demo::DemoSite site_;
   BenchDir dir_;
-  Database database_;
+  ProgramState state_;
   RecordingDialogs dialogs_;
   BenchView view_;
-  TimedRunner runner_{database_, view_};
+  TimedRunner runner_{state_, view_};
   std::unique_ptr<TreePlanSelection> selection_;
   std::unique_ptr<Monitor> monitor_;
 };
@@ -345,24 +347,23 @@ void BM_RoundNoneNew(benchmark::State& state) {
 }
 BENCHMARK(BM_RoundNoneNew)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The steady plans of one mode on their own zorv.db. The runner runs on the programs' plan
-// table, so `install` puts this fixture's table there before its rounds.
+// The steady plans of one mode on their own zorv.db and program state.
 class SteadyFixture {
  public:
   SteadyFixture(const bench::SteadySite& site, bench::SteadyMode mode) {
     bench::writeSteadyDirectory(dir_.path(), site.baseUrl(), mode,
                                 std::string(ZORVQI_SOURCE_DIR) + "/data/zorv.sql");
-    if (!database_.openStore(dir_.file("zorv.db"))) throw std::runtime_error("cannot open the steady store");
-    PlanLoad load = loadPlans(database_, SettingsFile(dir_.file("zorvqi.ini")), dialogs_);
+    if (!state_.database.openStore(dir_.file("zorv.db")))
+      throw std::runtime_error("cannot open the steady store");
+    PlanLoad load = loadPlans(state_.database, SettingsFile(dir_.file("zorvqi.ini")), dialogs_);
     if (load.status != PlanLoadStatus::Loaded) throw std::runtime_error("steady plans did not load");
-    table_ = load.table;
+    state_.plans.replace(load.table);
     selection_ = std::make_unique<TreePlanSelection>(std::move(load.tree));
-    monitor_ = std::make_unique<Monitor>(view_, *selection_, dialogs_, runner_, nullptr);
+    monitor_ = std::make_unique<Monitor>(state_, view_, *selection_, dialogs_, runner_, nullptr);
   }
 
   // One round; its wall time and the CPU time of its worker threads, in milliseconds.
   std::pair<double, double> round() {
-    replacePlanTable(table_);
     const auto start = std::chrono::steady_clock::now();
     monitor_->runRounds(Selection::Checked, 0, false);
     const double wall =
@@ -374,11 +375,10 @@ class SteadyFixture {
 
  private:
   BenchDir dir_;
-  Database database_;
+  ProgramState state_;
   RecordingDialogs dialogs_;
   BenchView view_;
-  TimedRunner runner_{database_, view_};
-  PlanTablePtr table_;
+  TimedRunner runner_{state_, view_};
   std::unique_ptr<TreePlanSelection> selection_;
   std::unique_ptr<Monitor> monitor_;
 };

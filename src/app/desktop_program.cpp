@@ -13,10 +13,8 @@
 #include "base/event_pump.h"
 #include "base/gzip_module.h"
 #include "base/program_dir.h"
-#include "monitor/round_end_reminder.h"
 #include "notify/reminder_settings.h"
 #include "store/load_plans.h"
-#include "store/plan_table.h"
 #include "text/charset.h"
 #include "ui/browser/browser_menu_filter.h"
 #include "ui/browser/browser_pages.h"
@@ -34,9 +32,16 @@ std::string gbk(const QString& text) {
   return fromQString(text);
 }
 
-// The controls' identities for the settings keys that name them: their addresses in this run.
+// A control's identity for the settings keys that name it: its address in this run.
 std::string controlIdentity(const QWidget* widget) {
   return std::to_string(reinterpret_cast<std::uintptr_t>(widget));
+}
+
+// Other programs find the run button, the interval box and the status box by these keys.
+void publishControlIdentities(const SettingsFile& settings, const ui::MainWindow& window) {
+  configItem(settings, "hd_ks", controlIdentity(window.运行));
+  configItem(settings, "hd_pl", controlIdentity(window.频率框));
+  configItem(settings, "hd_zt", controlIdentity(window.状态框));
 }
 
 }  // namespace
@@ -51,7 +56,7 @@ DesktopProgram::DesktopProgram(DesktopParts parts)
       settings_(programSettings()),
       window_(std::make_unique<ui::MainWindow>()),
       planSelection_(std::make_unique<ui::TreeWidgetPlanSelection>(*window_->栏目框)),
-      reminderTray_(parts_.tray),
+      reminderTray_(parts_.tray, parts_.state.reminderPending),
       monitorLock_(monitorLockPath()),
       companion_([this] { return monitorSummary(); }) {
   connectWindow();
@@ -72,9 +77,8 @@ StartResult DesktopProgram::start() {
   openDatabase();
   if (refuseSecondProgram()) return StartResult::Refused;
   placeWindow();
-  ControlHandles handles{controlIdentity(window_->运行), controlIdentity(window_->频率框),
-                         controlIdentity(window_->状态框)};
-  loadReminderSettings(settings_, &handles);
+  loadReminderSettings(settings_, parts_.state.reminderSettings);
+  publishControlIdentities(settings_, *window_);
   applyWindowSettings();
   attachBrowser();
   loadPlansIntoTree();
@@ -98,7 +102,7 @@ bool DesktopProgram::refuseWithoutFiles() {
 }
 
 void DesktopProgram::openDatabase() {
-  if (parts_.database.openStore(programFile("zorv.db"))) return;
+  if (parts_.state.database.openStore(programFile("zorv.db"))) return;
   parts_.dialogs.inform(databaseOpenFailedText());
   window_->运行->setEnabled(false);
 }
@@ -169,8 +173,8 @@ void DesktopProgram::attachBrowser() {
 
 void DesktopProgram::loadPlansIntoTree() {
   if (gzipModuleState() == GzipModuleState::Unloadable) window_->appendStatus(kGzipModuleUnloadableMessage);
-  PlanLoad load = loadPlans(parts_.database, settings_, parts_.dialogs);
-  if (load.table) replacePlanTable(load.table);
+  PlanLoad load = loadPlans(parts_.state.database, settings_, parts_.dialogs);
+  if (load.table) parts_.state.plans.replace(load.table);
   ui::showPlanTree(*window_->栏目框, load.tree);
 }
 
@@ -204,7 +208,7 @@ void DesktopProgram::exitProgram() {
   saveInterval();
   beginProgramStop();
   companion_.stop();
-  parts_.database.closeStore();
+  parts_.state.database.closeStore();
   if (parts_.endProcess) parts_.endProcess();
 }
 

@@ -24,7 +24,7 @@ void DesktopProgram::connectWindow() {
   ui::MainWindow& w = *window_;
   QObject::connect(&w, &ui::MainWindow::exitRequested, &w, [this] { exitProgram(); });
   QObject::connect(&w, &ui::MainWindow::activated, &w, [this] {
-    if (reminderPending()) reminderTray_.resetTray();
+    if (parts_.state.reminderPending.isSet()) reminderTray_.resetTray();
   });
   QObject::connect(w.退出, &QAction::triggered, &w, [this] { exitProgram(); });
   QObject::connect(w.记住当前界面大小, &QAction::triggered, &w, [this] { rememberWindowSize(); });
@@ -54,7 +54,7 @@ void DesktopProgram::bringWindowBack() {
   pauseFor(kTopMostSpell);
   if (!window) return;
   setTopMost(*window, false);
-  if (reminderPending()) reminderTray_.resetTray();
+  if (parts_.state.reminderPending.isSet()) reminderTray_.resetTray();
 }
 
 void DesktopProgram::rememberWindowSize() {

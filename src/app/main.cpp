@@ -8,11 +8,9 @@
 #include "app/x11_platform.h"
 #include "base/clock.h"
 #include "base/program_dir.h"
-#include "monitor/reminder_sound.h"
+#include "monitor/program_state.h"
 #include "notify/mail_sender.h"
 #include "notify/push_sender.h"
-#include "notify/reminder_settings.h"
-#include "store/database.h"
 #include "ui/browser/browser_environment.h"
 #include "ui/main/window_controllers.h"
 #include "ui/notes/notes_pad.h"
@@ -54,9 +52,9 @@ int main(int argc, char** argv) {
   zorvqi::ui::SystemTrayIcon tray;
   const std::unique_ptr<zorvqi::ui::GlobalHotKey> hotKey = zorvqi::ui::createGlobalHotKey();
   zorvqi::ui::AudioSinkSoundPlayer sound;
+  zorvqi::ProgramState state;
 
-  zorvqi::app::DesktopProgram program(
-      {dialogs, tray, *hotKey, sound, zorvqi::programDatabase(), &zorvqi::app::endProcessNow});
+  zorvqi::app::DesktopProgram program({dialogs, tray, *hotKey, sound, state, &zorvqi::app::endProcessNow});
   // A logout, a shutdown or a kill ends the program as 退出 does; the session manager's save
   // request saves only what a cancelled logout would otherwise lose.
   const zorvqi::app::TerminationSignals terminations([&program] { program.exitProgram(); });
@@ -68,17 +66,17 @@ int main(int argc, char** argv) {
 
   // The article list and the monitor on the window, with the round end's mail and pushes;
   // popup hooks join with the popup window.
-  const zorvqi::MailSender mail(zorvqi::programReminderSettings(), zorvqi::currentClock());
-  const zorvqi::PushSender push(zorvqi::programReminderSettings());
+  const zorvqi::MailSender mail(state.reminderSettings, zorvqi::currentClock());
+  const zorvqi::PushSender push(state.reminderSettings);
   const zorvqi::RoundEndSenders senders{&mail, &push};
   zorvqi::ui::WindowControllers controllers(
       program.window(),
-      {program.database(), program.browser(), dialogs, program.planSelection(),
+      {state, program.browser(), dialogs, program.planSelection(),
        [&program] { return program.companion().baseAddress(); }, senders, &program.runTally()});
   controllers.view().setReminderHooks(
       {.showNewArticleTray = [&program] { program.reminderTray().showNewArticles(); },
-       .playReminderSound =
-           [&program] { program.sound().play(zorvqi::reminderSoundBytes(), program.window()); }});
+       .playReminderSound = [&program,
+                             &state] { program.sound().play(state.sound.bytes(), program.window()); }});
   zorvqi::ui::NotesPad notes(program.window(), program.settings(), zorvqi::currentClock());
   program.setMonitorStop([&controllers] { controllers.monitor().abandonAll(); });
   program.gateMonitorButtons(controllers.monitorButtons());

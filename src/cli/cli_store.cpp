@@ -8,14 +8,14 @@
 
 namespace zorvqi::cli {
 
-bool openProgramStore() {
+bool openProgramStore(Database& database) {
   const std::string path = programFile("zorv.db");
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) {
     printError("数据库文件 zorv.sdb 缺失，无法工作！ Error：Database file ‘zorv.db’ missing: " + path);
     return false;
   }
-  if (!programDatabase().openStore(path)) {
+  if (!database.openStore(path)) {
     printError("数据库打开失败！ " + path);
     return false;
   }

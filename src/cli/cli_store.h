@@ -1,6 +1,6 @@
 // The store as the headless commands open it: programFile("zorv.db"), never created.
 //
-// Contract: `openProgramStore` opens programDatabase() on the program directory's zorv.db and
+// Contract: `openProgramStore` opens the database it is given on the program directory's zorv.db and
 // returns true, or prints the system's message for a missing or unopenable database on
 // standard error and returns false (the command then exits with kExitUsage).
 // `StderrDialogs` prints every message box text on standard error and answers Ok; it
@@ -9,9 +9,13 @@
 
 #include "base/dialogs.h"
 
+namespace zorvqi {
+class Database;
+}
+
 namespace zorvqi::cli {
 
-bool openProgramStore();
+bool openProgramStore(Database& database);
 
 class StderrDialogs : public Dialogs {
  public:

@@ -8,8 +8,8 @@
 #include "cli/cli_io.h"
 #include "cli/cli_store.h"
 #include "cli/commands.h"
+#include "monitor/program_state.h"
 #include "store/article_page.h"
-#include "store/database.h"
 
 namespace zorvqi::cli {
 namespace {
@@ -60,14 +60,14 @@ std::optional<ArticleQuery> parseArticleArgs(const Args& args) {
 
 }  // namespace
 
-int runArticlesCommand(const Args& args) {
+int runArticlesCommand(ProgramState& state, const Args& args) {
   const Command& command = commandNamed("articles");
   if (wantsHelp(args)) return printUsage(command, true);
   const auto query = parseArticleArgs(args);
   if (!query) return printUsage(command, false);
-  if (!openProgramStore()) return kExitUsage;
-  const TextTable page = programDatabase().queryTable(
-      articlePageQuery(query->filter.value_or(allArticlesFilter()), query->page));
+  if (!openProgramStore(state.database)) return kExitUsage;
+  const TextTable page =
+      state.database.queryTable(articlePageQuery(query->filter.value_or(allArticlesFilter()), query->page));
   if (!page.ok) {
     printError("zorvqi-cli: the article query failed");
     return kExitFailed;

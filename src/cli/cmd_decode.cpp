@@ -18,7 +18,7 @@ bool parseMode(std::string_view text, int& mode) {
 
 }  // namespace
 
-int runDecodeCommand(const Args& args) {
+int runDecodeCommand(ProgramState& /*state*/, const Args& args) {
   if (wantsHelp(args)) return printUsage(commandNamed("decode"), true);
   int mode = 0;
   if (args.size() != 2 || !parseMode(args[0], mode)) return printUsage(commandNamed("decode"), false);

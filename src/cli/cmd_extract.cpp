@@ -67,7 +67,7 @@ std::string fetchedSource(const std::string& bytes, const ExtractArgs& args) {
 
 }  // namespace
 
-int runExtractCommand(const Args& args) {
+int runExtractCommand(ProgramState& /*state*/, const Args& args) {
   if (wantsHelp(args)) return printUsage(commandNamed("extract"), true);
   const std::optional<ExtractArgs> parsed = parseExtractArgs(args);
   if (!parsed) return printUsage(commandNamed("extract"), false);

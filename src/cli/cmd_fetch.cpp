@@ -47,7 +47,7 @@ bool parseFetchArgs(const Args& args, PageRequest& request) {
 
 }  // namespace
 
-int runFetchCommand(const Args& args) {
+int runFetchCommand(ProgramState& /*state*/, const Args& args) {
   if (wantsHelp(args)) return printUsage(commandNamed("fetch"), true);
   PageRequest request;
   if (!parseFetchArgs(args, request)) return printUsage(commandNamed("fetch"), false);

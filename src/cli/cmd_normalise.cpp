@@ -35,7 +35,7 @@ std::optional<NormaliseArgs> parseNormaliseArgs(const Args& args) {
 
 }  // namespace
 
-int runNormaliseCommand(const Args& args) {
+int runNormaliseCommand(ProgramState& /*state*/, const Args& args) {
   if (wantsHelp(args)) return printUsage(commandNamed("normalise"), true);
   const std::optional<NormaliseArgs> parsed = parseNormaliseArgs(args);
   if (!parsed) return printUsage(commandNamed("normalise"), false);

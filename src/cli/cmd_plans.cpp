@@ -3,20 +3,20 @@
 #include "cli/cli_io.h"
 #include "cli/cli_store.h"
 #include "cli/commands.h"
-#include "store/database.h"
+#include "monitor/program_state.h"
 #include "store/load_plans.h"
 #include "store/settings_file.h"
 #include "text/number.h"
 
 namespace zorvqi::cli {
 
-int runPlansCommand(const Args& args) {
+int runPlansCommand(ProgramState& state, const Args& args) {
   const Command& command = commandNamed("plans");
   if (wantsHelp(args)) return printUsage(command, true);
   if (!args.empty()) return printUsage(command, false);
-  if (!openProgramStore()) return kExitUsage;
+  if (!openProgramStore(state.database)) return kExitUsage;
   StderrDialogs dialogs;
-  const PlanLoad load = loadPlans(programDatabase(), programSettings(), dialogs);
+  const PlanLoad load = loadPlans(state.database, programSettings(), dialogs);
   if (load.status != PlanLoadStatus::Loaded) return kExitFailed;
   for (int id : load.table->ids()) {
     const auto plan = load.table->record(id);

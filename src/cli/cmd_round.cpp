@@ -7,13 +7,13 @@
 
 namespace zorvqi::cli {
 
-int runRoundCommand(const Args& args) {
+int runRoundCommand(ProgramState& state, const Args& args) {
   const Command& command = commandNamed("round");
   if (wantsHelp(args)) return printUsage(command, true);
   const bool all = args.size() == 1 && args[0] == "--all";
   if (!args.empty() && !all) return printUsage(command, false);
 
-  HeadlessMonitor headless(MonitorKind::Round);
+  HeadlessMonitor headless(state, MonitorKind::Round);
   if (const int status = headless.prepare(); status != kExitDone) return status;
   const RoundsEnd end = headless.monitor().runRounds(all ? Selection::All : Selection::Checked, 0, false);
   headless.view().flush();

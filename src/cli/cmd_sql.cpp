@@ -5,11 +5,11 @@
 #include "cli/cli_store.h"
 #include "cli/commands.h"
 #include "extract/rule_syntax.h"
-#include "store/database.h"
+#include "monitor/program_state.h"
 
 namespace zorvqi::cli {
 
-int runSqlCommand(const Args& args) {
+int runSqlCommand(ProgramState& state, const Args& args) {
   const Command& command = commandNamed("sql");
   if (wantsHelp(args)) return printUsage(command, true);
   if (args.size() > 1) return printUsage(command, false);
@@ -18,8 +18,8 @@ int runSqlCommand(const Args& args) {
     printError("zorvqi-cli: cannot read " + args[0]);
     return kExitUsage;
   }
-  if (!openProgramStore()) return kExitUsage;
-  const TextTable result = programDatabase().queryTable(toExpression(argToGbk(*text)));
+  if (!openProgramStore(state.database)) return kExitUsage;
+  const TextTable result = state.database.queryTable(toExpression(argToGbk(*text)));
   if (!result.ok) {
     printError("失败，请检查SQL语句！");
     return kExitFailed;

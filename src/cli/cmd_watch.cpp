@@ -1,5 +1,5 @@
 // watch: continuous rounds over the checked plans with the pause of "频率" (or --interval S;
-// "600" when neither is given, as the desktop's interval box starts),
+// the monitor's default when neither is given, as the desktop's interval box starts),
 // until SIGINT or SIGTERM: then no further plan starts, the running one stores nothing more,
 // and the command ends with status 0.
 #include <pthread.h>
@@ -35,11 +35,11 @@ WatchOptions parseWatchArgs(const Args& args) {
   return options;
 }
 
-// The pause the desktop would start with: the stored "频率", or its box's own "600" when
-// none is stored.
+// The pause the desktop would start with: the stored "频率", or the default when none is
+// stored.
 std::string storedInterval() {
   const std::string stored = configItem("频率", "");
-  return stored.empty() ? "600" : stored;
+  return stored.empty() ? decimalText(kDefaultIntervalSeconds) : stored;
 }
 
 sigset_t stopSignals() {
@@ -65,7 +65,7 @@ void watchForStop(const sigset_t& set, const std::atomic<bool>& finished, Cancel
 
 }  // namespace
 
-int runWatchCommand(const Args& args) {
+int runWatchCommand(ProgramState& state, const Args& args) {
   const Command& command = commandNamed("watch");
   if (wantsHelp(args)) return printUsage(command, true);
   const WatchOptions options = parseWatchArgs(args);
@@ -76,7 +76,7 @@ int runWatchCommand(const Args& args) {
   const sigset_t set = stopSignals();
   pthread_sigmask(SIG_BLOCK, &set, nullptr);
 
-  HeadlessMonitor headless(MonitorKind::Watch);
+  HeadlessMonitor headless(state, MonitorKind::Watch);
   if (const int status = headless.prepare(); status != kExitDone) return status;
   const std::string interval = options.interval.empty() ? storedInterval() : options.interval;
 

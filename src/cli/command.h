@@ -1,7 +1,8 @@
 // The commands of the headless program.
 //
-// Contract: each command is a name, a usage text and a function that gets the arguments
-// after its name (as UTF-8) and returns the exit status: 0 the work was done, 1 it ran but
+// Contract: each command is a name, a usage text and a function that gets the program's state
+// (monitor/program_state.h, created once by `main`) and the arguments after its name (as
+// UTF-8) and returns the exit status: 0 the work was done, 1 it ran but
 // the work failed, 2 a usage error or a missing or unopenable zorv.db. `--dir` has been
 // applied to programDir() before a command runs. A command prints its own usage for
 // "--help". Thread safety: commands run on the main thread.
@@ -11,6 +12,10 @@
 #include <string_view>
 #include <vector>
 
+namespace zorvqi {
+struct ProgramState;
+}
+
 namespace zorvqi::cli {
 
 using Args = std::vector<std::string>;
@@ -18,7 +23,7 @@ using Args = std::vector<std::string>;
 struct Command {
   const char* name;
   const char* usage;  // one line, UTF-8, without the program name
-  int (*run)(const Args& args);
+  int (*run)(ProgramState& state, const Args& args);
 };
 
 const std::vector<Command>& commands();

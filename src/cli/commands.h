@@ -8,14 +8,14 @@
 
 namespace zorvqi::cli {
 
-int runDecodeCommand(const Args& args);
-int runPlansCommand(const Args& args);
-int runSqlCommand(const Args& args);
-int runArticlesCommand(const Args& args);
-int runRoundCommand(const Args& args);
-int runWatchCommand(const Args& args);
-int runFetchCommand(const Args& args);
-int runNormaliseCommand(const Args& args);
-int runExtractCommand(const Args& args);
+int runDecodeCommand(ProgramState& state, const Args& args);
+int runPlansCommand(ProgramState& state, const Args& args);
+int runSqlCommand(ProgramState& state, const Args& args);
+int runArticlesCommand(ProgramState& state, const Args& args);
+int runRoundCommand(ProgramState& state, const Args& args);
+int runWatchCommand(ProgramState& state, const Args& args);
+int runFetchCommand(ProgramState& state, const Args& args);
+int runNormaliseCommand(ProgramState& state, const Args& args);
+int runExtractCommand(ProgramState& state, const Args& args);
 
 }  // namespace zorvqi::cli

@@ -4,9 +4,7 @@
 #include "base/gzip_module.h"
 #include "cli/cli_io.h"
 #include "notify/reminder_settings.h"
-#include "store/database.h"
 #include "store/load_plans.h"
-#include "store/plan_table.h"
 #include "store/settings_file.h"
 #include "text/charset.h"
 
@@ -28,18 +26,18 @@ bool HeadlessMonitor::takeDirectory() {
 }
 
 int HeadlessMonitor::prepare() {
-  if (!openProgramStore()) return kExitUsage;
+  if (!openProgramStore(state_.database)) return kExitUsage;
   if (!takeDirectory()) return kExitFailed;
   const SettingsFile settings = programSettings();
-  loadReminderSettings(settings);
-  PlanLoad load = loadPlans(programDatabase(), settings, dialogs_);
+  loadReminderSettings(settings, state_.reminderSettings);
+  PlanLoad load = loadPlans(state_.database, settings, dialogs_);
   if (load.status != PlanLoadStatus::Loaded) return kExitFailed;
-  replacePlanTable(load.table);
+  state_.plans.replace(load.table);
   selection_ = std::make_unique<TreePlanSelection>(std::move(load.tree));
-  runner_ = std::make_unique<StorePlanRunner>(programDatabase(), view_);
-  mail_ = std::make_unique<MailSender>(programReminderSettings(), currentClock());
-  push_ = std::make_unique<PushSender>(programReminderSettings());
-  monitor_ = std::make_unique<Monitor>(view_, *selection_, dialogs_, *runner_,
+  runner_ = std::make_unique<StorePlanRunner>(state_, view_);
+  mail_ = std::make_unique<MailSender>(state_.reminderSettings, currentClock());
+  push_ = std::make_unique<PushSender>(state_.reminderSettings);
+  monitor_ = std::make_unique<Monitor>(state_, view_, *selection_, dialogs_, *runner_,
                                        RoundEndSenders{mail_.get(), push_.get()});
   if (gzipModuleState() == GzipModuleState::Unloadable) view_.appendStatus(kGzipModuleUnloadableMessage);
   return kExitDone;

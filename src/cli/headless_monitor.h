@@ -1,8 +1,8 @@
 // The monitor as the headless program runs it: the same store, settings, plans and rounds
 // as the desktop, with the status box on standard output.
 //
-// Contract: `prepare` opens the program's zorv.db, takes the directory's monitor lock
-// (store/monitor_lock.h) for as long as this object lives, loads the reminder settings of
+// Contract: `prepare` opens the program's zorv.db in the `ProgramState` it is given, takes the directory's
+// monitor lock (store/monitor_lock.h) for as long as this object lives, loads the reminder settings of
 // zorvqi.ini and the plans, and builds the selection from the plan tree as the desktop builds
 // it at start (checked from `isdo`), with the mail and the web pushes at the end of a round that stored
 // new articles. It returns kExitDone when the monitor is ready, else the
@@ -18,6 +18,7 @@
 #include "cli/command.h"
 #include "cli/terminal_view.h"
 #include "monitor/monitor.h"
+#include "monitor/program_state.h"
 #include "monitor/store_plan_runner.h"
 #include "monitor/tree_plan_selection.h"
 #include "notify/mail_sender.h"
@@ -28,7 +29,7 @@ namespace zorvqi::cli {
 
 class HeadlessMonitor {
  public:
-  explicit HeadlessMonitor(MonitorKind kind) : kind_(kind) {}
+  HeadlessMonitor(ProgramState& state, MonitorKind kind) : state_(state), kind_(kind) {}
   int prepare();
   Monitor& monitor() { return *monitor_; }
   TerminalView& view() { return view_; }
@@ -36,6 +37,7 @@ class HeadlessMonitor {
  private:
   bool takeDirectory();
 
+  ProgramState& state_;
   MonitorKind kind_;
   MonitorLock lock_{monitorLockPath()};
   TerminalView view_;

@@ -6,6 +6,7 @@
 
 #include "base/program_dir.h"
 #include "cli/command.h"
+#include "monitor/program_state.h"
 
 namespace zorvqi::cli {
 namespace {
@@ -59,7 +60,9 @@ int runMain(int argc, char** argv) {
   }
   const std::string name = argv[next];
   for (const Command& command : commands()) {
-    if (name == command.name) return command.run(Args(argv + next + 1, argv + argc));
+    if (name != command.name) continue;
+    ProgramState state;
+    return command.run(state, Args(argv + next + 1, argv + argc));
   }
   std::fprintf(stderr, "zorvqi-cli: unknown command '%s'\n", name.c_str());
   printProgramUsage(stderr);

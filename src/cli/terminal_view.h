@@ -21,8 +21,8 @@ class TerminalView : public MonitorView {
 
   void setStatus(const std::string& text) override;
   void appendRawStatus(const std::string& text) override;
-  void insertArticleAtTop(const ArticleRow&) override {}
-  void appendArticle(const ArticleRow&) override {}
+  void showNewArticle(const NewArticle&) override {}
+  void showLiveArticle(const NewArticle&) override {}
   void clearArticles() override {}
   void trimArticles(int) override {}
   void markTopRowAtRoundEnd() override {}

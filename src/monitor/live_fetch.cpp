@@ -12,8 +12,6 @@
 
 namespace zorvqi {
 
-const char* const kLiveRowId = "-1";
-
 namespace {
 
 // A live fetch shows the whole list page: the markers are applied after it, not in the fetch.
@@ -24,14 +22,8 @@ PageRequest liveRequest(const Plan& plan) {
   return request;
 }
 
-ArticleRow liveRow(const Plan& plan, const ArticleFields& article, const std::string& time) {
-  ArticleRow row;
-  row.cells[0] = kLiveRowId;
-  row.cells[1] = plan.name;
-  row.cells[2] = article.title + "  " + article.extra;
-  row.cells[3] = article.address;
-  row.cells[4] = time;
-  return row;
+NewArticle liveArticleOf(const Plan& plan, const ArticleFields& article, const std::string& time) {
+  return NewArticle{plan.id, plan.name, article.title, article.address, article.extra, time, false};
 }
 
 }  // namespace
@@ -57,7 +49,7 @@ void runLiveFetch(const Plan& plan, MonitorView& view) {
   const std::string time = nowText(TimeForm::Short);
   for (const Match& match : found.matches) {
     if (threadWorkAbandoned()) return;
-    view.appendArticle(liveRow(plan, liveArticle(rule, match), time));
+    view.showLiveArticle(liveArticleOf(plan, liveArticle(rule, match), time));
   }
 }
 

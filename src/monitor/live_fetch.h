@@ -6,10 +6,10 @@
 //   plan's request with both markers left empty (no start-marker check), raw-appends
 //   "、取有效源码", cuts the region when both markers are set and the start marker is not
 //   "NULL", and on an empty source or region raw-appends the live fetch's refusal and ends.
-//   Otherwise it raw-appends "、匹配文章" and " 取到 " + n + " 篇文章" and appends one live
-//   row per match in page order: cell 0 "-1" (no stored id), cell 1 the plan name, cell 2
-//   title + "  " + extra info (both decoded with the plan's mode), cell 3 the address, cell 4
-//   one short time text for the whole fetch. It reads only the plan's configured fields,
+//   Otherwise it raw-appends "、匹配文章" and " 取到 " + n + " 篇文章" and hands the view one
+//   live article per match in page order (`showLiveArticle`): the plan, the title and extra
+//   info (both decoded with the plan's mode), the address and one short time text for the
+//   whole fetch. It reads only the plan's configured fields,
 //   never its runtime ones (a round may be changing them), takes no run lock, stores nothing,
 //   and stops at its next step once the calling thread's work is abandoned.
 // - `LiveFetches` runs each fetch on a thread of its own under the thread's cancel flag and
@@ -35,8 +35,6 @@ namespace zorvqi {
 
 class MonitorView;
 struct Plan;
-
-extern const char* const kLiveRowId;  // "-1"
 
 void runLiveFetch(const Plan& plan, MonitorView& view);
 

@@ -1,15 +1,10 @@
 #include "monitor/monitor.h"
 
 #include "base/event_pump.h"
-#include "monitor/reminder_sound.h"
-#include "notify/reminder_settings.h"
-#include "notify/round_accumulators.h"
+#include "base/program_dir.h"
 #include "text/number.h"
 
 namespace zorvqi {
-
-const char* const kMonitorIdleCaption = "监控勾选";
-const char* const kMonitorRunningCaption = "停止监控";
 
 std::vector<int> selectPlans(const std::vector<PlanNodeState>& nodes, Selection selection) {
   std::vector<int> ids;
@@ -20,9 +15,10 @@ std::vector<int> selectPlans(const std::vector<PlanNodeState>& nodes, Selection 
   return ids;
 }
 
-Monitor::Monitor(MonitorView& view, PlanSelection& selection, Dialogs& dialogs, PlanRunner& runner,
-                 RoundEndSenders senders, MonitorLimits limits)
-    : view_(view),
+Monitor::Monitor(ProgramState& state, MonitorView& view, PlanSelection& selection, Dialogs& dialogs,
+                 PlanRunner& runner, RoundEndSenders senders, MonitorLimits limits)
+    : state_(state),
+      view_(view),
       selection_(selection),
       dialogs_(dialogs),
       runner_(runner),
@@ -49,10 +45,6 @@ void Monitor::abandonAll() {
   for (Tracked& t : threads_) t.flag->cancel();
 }
 
-std::string Monitor::runCaption() const {
-  return running() ? kMonitorRunningCaption : kMonitorIdleCaption;
-}
-
 void Monitor::toggleMonitor(const std::string& intervalText) {
   if (running_.exchange(false)) {
     std::lock_guard lock(mutex_);
@@ -69,7 +61,7 @@ void Monitor::toggleMonitor(const std::string& intervalText) {
     loopFlag_ = flag;
   }
   startThread(flag, [this, interval] { runRounds(Selection::Checked, interval, true); });
-  prepareReminderSound();
+  state_.sound.prepare(programFile("tips.wmv"));
 }
 
 void Monitor::fetchAllNow() {
@@ -103,7 +95,7 @@ RoundsEnd Monitor::runRounds(Selection selection, int intervalSeconds, bool repe
 
 std::optional<bool> Monitor::runRound(const std::vector<int>& planIds) {
   view_.ensurePopupWindow();
-  roundAccumulators().beginRound();
+  state_.accumulators.beginRound();
   bool readAny = false;
   for (int planId : planIds) {
     if (threadWorkAbandoned()) return std::nullopt;
@@ -111,7 +103,7 @@ std::optional<bool> Monitor::runRound(const std::vector<int>& planIds) {
     if (!outcome) return std::nullopt;
     readAny = readAny || *outcome == PlanOutcome::Read;
   }
-  const bool hasNew = roundAccumulators().hasNew();
+  const bool hasNew = state_.accumulators.hasNew();
   view_.appendStatus(std::string("本轮执行完毕！有新文章：") + (hasNew ? "真" : "假"));
   view_.roundEnded();
   if (hasNew) afterRoundWithNews();
@@ -144,9 +136,9 @@ std::optional<PlanOutcome> Monitor::runWorker(int planId) {
 
 void Monitor::afterRoundWithNews() {
   view_.markTopRowAtRoundEnd();
-  const auto settings = currentReminderSettings();
+  const auto settings = state_.reminderSettings.current();
   if (settings->popup && !settings->keepPopup) view_.startPopupAutoClear();
-  roundEndReminder(view_, senders_);
+  roundEndReminder(state_, view_, senders_);
 }
 
 void Monitor::startThread(std::shared_ptr<CancelFlag> flag, std::function<void()> body) {

@@ -1,8 +1,9 @@
 // The monitor: continuous rounds over the checked plans, and one-shot rounds beside them.
 //
 // Contract:
-// - `toggleMonitor` starts the round loop over the checked plans (caption "停止监控") on a
-//   thread of its own, or stops it (caption "监控勾选"). Stopping ends the loop at once: its
+// - `toggleMonitor` starts the round loop over the checked plans on a thread of its own
+//   (`running` becomes true), or stops it (`running` becomes false). A loop refused for want
+//   of a checked plan leaves `running` true until the next toggle. Stopping ends the loop at once: its
 //   pause or its wait for a worker is abandoned, no further plan starts and no round-end line
 //   is written; the worker running at that moment is not cancelled and finishes its plan.
 // - `fetchAllNow` runs one round on a thread of its own: over every plan while the monitor is
@@ -17,8 +18,10 @@
 //   the emptied status box after the pause and the trim of the article list go through the
 //   `MonitorView`; the "请至少勾选一个要监控的网站方案" refusal through `Dialogs`.
 // - The destructor stops every round, cancels every worker and joins every thread it started.
-// Thread safety: `toggleMonitor`, `fetchAllNow`, `running` and `runCaption` may be called from
-// any thread (the desktop calls them on the UI thread; none of them blocks on a round).
+// - It reads and resets the round accumulators, reads the reminder settings, sets the
+//   pending reminder and prepares the reminder sound of the `ProgramState` it is given.
+// Thread safety: `toggleMonitor`, `fetchAllNow` and `running` may be called from any thread (the desktop
+// calls them on the UI thread; none of them blocks on a round).
 #pragma once
 
 #include <atomic>
@@ -35,6 +38,7 @@
 #include "monitor/monitor_view.h"
 #include "monitor/plan_outcome.h"
 #include "monitor/plan_selection.h"
+#include "monitor/program_state.h"
 #include "monitor/round_end_reminder.h"
 
 namespace zorvqi {
@@ -57,19 +61,18 @@ struct MonitorLimits {
   int articleListLimit = 280;
 };
 
-extern const char* const kMonitorIdleCaption;     // "监控勾选"
-extern const char* const kMonitorRunningCaption;  // "停止监控"
+// The pause between rounds, in seconds, when the user has not chosen one.
+constexpr int kDefaultIntervalSeconds = 600;
 
 class Monitor {
  public:
-  Monitor(MonitorView& view, PlanSelection& selection, Dialogs& dialogs, PlanRunner& runner,
-          RoundEndSenders senders, MonitorLimits limits = {});
+  Monitor(ProgramState& state, MonitorView& view, PlanSelection& selection, Dialogs& dialogs,
+          PlanRunner& runner, RoundEndSenders senders, MonitorLimits limits = {});
   ~Monitor();
   Monitor(const Monitor&) = delete;
   Monitor& operator=(const Monitor&) = delete;
 
   bool running() const { return running_.load(); }
-  std::string runCaption() const;
 
   void toggleMonitor(const std::string& intervalText);
   void fetchAllNow();
@@ -97,6 +100,7 @@ class Monitor {
   void startThread(std::shared_ptr<CancelFlag> flag, std::function<void()> body);
   void joinFinishedThreads();
 
+  ProgramState& state_;
   MonitorView& view_;
   PlanSelection& selection_;
   Dialogs& dialogs_;

@@ -7,9 +7,11 @@
 // - Status box: `setStatus` replaces its text, `appendRawStatus` adds a text unchanged at
 //   its end (no line break, no time stamp); `appendStatus` is the time-stamped line,
 //   "\r\n" + text + " - " + long nowText (see `statusLineText`).
-// - Article list: rows are inserted at the top, appended, cleared or trimmed to a count;
-//   `markTopRowAtRoundEnd` sets the round-end image on the top row and cuts its time cell to
-//   its last five characters (`roundEndTimeCell`).
+// - Article list: `showNewArticle` puts an article a round stored at the top,
+//   `showLiveArticle` adds one a live fetch found (not stored) at the bottom; the list is
+//   cleared or trimmed to a count; `markTopRowAtRoundEnd` marks the top row as the newest
+//   of the round (the window cuts its time to the last five characters, `roundEndTimeCell`).
+//   How an article looks is the implementation's choice.
 // - `roundEnded` follows every round's end line, with or without news (the news page tells
 //   when the last round ended); it does nothing unless an implementation wants it.
 // - A call made from a worker whose cancel flag (base/cancel_flag.h) is set must change
@@ -19,16 +21,23 @@
 // acting, once the program is stopping).
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "base/status_lines.h"
 
 namespace zorvqi {
 
-struct ArticleRow {
-  std::array<std::string, 7> cells;  // ID, 站点, 信息标题, 链接, 时间, 状态, spare
-  bool marked = false;               // the mark image in cell 1
+// An article as a round or a live fetch hands it over. Texts are GBK; `time` is the short
+// time text of when it was found; `key` says a key keyword matched its title.
+struct NewArticle {
+  int planId = 0;
+  std::string planName;
+  std::string title;
+  std::string address;
+  std::string extra;
+  std::string time;
+  bool key = false;
+  bool operator==(const NewArticle&) const = default;
 };
 
 class MonitorView : public StatusLines {
@@ -38,8 +47,8 @@ class MonitorView : public StatusLines {
   virtual void appendRawStatus(const std::string& text) = 0;
   void appendStatus(const std::string& text) final { appendRawStatus(statusLineText(text)); }
 
-  virtual void insertArticleAtTop(const ArticleRow& row) = 0;
-  virtual void appendArticle(const ArticleRow& row) = 0;
+  virtual void showNewArticle(const NewArticle& article) = 0;
+  virtual void showLiveArticle(const NewArticle& article) = 0;
   virtual void clearArticles() = 0;
   virtual void trimArticles(int keep) = 0;
   virtual void markTopRowAtRoundEnd() = 0;

@@ -14,14 +14,11 @@
 #include "fetch/fetch_page.h"
 #include "monitor/monitor_view.h"
 #include "monitor/plan_request.h"
+#include "monitor/program_state.h"
 #include "monitor/safe_last_id.h"
 #include "notify/keyword_rules.h"
-#include "notify/reminder_settings.h"
-#include "notify/round_accumulators.h"
 #include "store/article_store.h"
-#include "store/database.h"
 #include "store/plan.h"
-#include "store/plan_table.h"
 #include "text/now_text.h"
 #include "text/number.h"
 
@@ -39,9 +36,10 @@ PlanOutcome outcomeOf(RegionStatus status) {
 // The state of one run, besides the plan's own record.
 class WorkerRun {
  public:
-  WorkerRun(Plan& plan, Database& database, MonitorView& view, std::vector<std::int64_t> storedAbove)
+  WorkerRun(Plan& plan, ProgramState& state, MonitorView& view, std::vector<std::int64_t> storedAbove)
       : plan_(plan),
-        database_(database),
+        state_(state),
+        database_(state.database),
         view_(view),
         articleRule_{plan.titleField,   plan.idField,  plan.urlTemplate, plan.urlRefs,
                      plan.infoTemplate, plan.infoRefs, plan.decodeMode},
@@ -134,9 +132,9 @@ class WorkerRun {
     std::int64_t articleId = 0;
     if (!isNew(match, articleId)) return true;
     const ArticleFields article = workerArticle(articleRule_, match);
-    const auto settings = currentReminderSettings();
+    const auto settings = state_.reminderSettings.current();
     const ArticleJudgement judgement = judgeArticle(*settings, article.title);
-    if (judgement.key) roundAccumulators().markKeyArticleSeen();
+    if (judgement.key) state_.accumulators.markKeyArticleSeen();
     if (judgement.dropped) {
       if (lastIds_) lastIds_->handle(articleId);
       return true;
@@ -145,16 +143,11 @@ class WorkerRun {
   }
 
   bool storeAndShow(const ReminderSettings& settings, const ArticleFields& article, bool key) {
-    roundAccumulators().recordStored(article.title, article.address, phoneTargetsFor(settings, key));
+    state_.accumulators.recordStored(article.title, article.address, phoneTargetsFor(settings, key));
     ++storedCount_;
     const std::string time = nowText(TimeForm::Short);
-
-    ArticleRow row;
-    row.cells[2] = plan_.name + "  " + article.title + "  " + article.extra;
-    row.cells[3] = article.address;
-    row.cells[4] = time;
-    row.marked = key;
-    view_.insertArticleAtTop(row);
+    view_.showNewArticle(
+        NewArticle{plan_.id, plan_.name, article.title, article.address, article.extra, time, key});
 
     const StoredArticle stored{plan_.name,    plan_.id, article.title,  article.address,
                                article.extra, time,     key ? "2" : "0"};
@@ -190,6 +183,7 @@ class WorkerRun {
   }
 
   Plan& plan_;
+  ProgramState& state_;
   Database& database_;
   MonitorView& view_;
   const ArticleRule articleRule_;
@@ -222,12 +216,11 @@ std::vector<std::int64_t> startFromStoredProgress(Plan& plan, Database& database
 
 }  // namespace
 
-PlanOutcome runPlanWorker(const std::shared_ptr<Plan>& plan, PlanRunLocks& runLocks, Database& database,
-                          MonitorView& view) {
-  const std::unique_lock lock = takeRunLock(runLocks, plan->id);
+PlanOutcome runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view) {
+  const std::unique_lock lock = takeRunLock(state.plans.runLocks(), plan->id);
   if (!lock.owns_lock() || threadWorkAbandoned()) return PlanOutcome::Abandoned;
-  std::vector<std::int64_t> storedAbove = startFromStoredProgress(*plan, database);
-  return WorkerRun(*plan, database, view, std::move(storedAbove)).run();
+  std::vector<std::int64_t> storedAbove = startFromStoredProgress(*plan, state.database);
+  return WorkerRun(*plan, state, view, std::move(storedAbove)).run();
 }
 
 }  // namespace zorvqi

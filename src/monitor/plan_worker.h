@@ -9,9 +9,9 @@
 // the plan's latest article in `rule`, and keeps the address cache and its counter. It writes
 // its progress lines to the view's status box exactly as the user knows them, and returns
 // how the run ended. It runs on the calling thread and returns when done.
-// - Two runs of one plan never overlap: a run first waits for the plan id's lock in
-//   `runLocks`, whatever table its record came from, and then starts from the larger of its
-//   record's last id and the `lastid` stored in the plan's row.
+// - Two runs of one plan never overlap: a run first waits for the plan id's lock among the
+//   program's run locks (`ProgramState::plans`), whatever table its record came from, and then starts from
+//   the larger of its record's last id and the `lastid` stored in the plan's row.
 // - In compare-id mode every article is stored together with the last id the run can vouch
 //   for so far (monitor/safe_last_id.h), in memory and in `lastid`, so a run cut short (its
 //   monitor stopped, its time limit passed, the program ended) neither stores an article
@@ -19,6 +19,8 @@
 // - Once the calling thread's cancel flag is set (the round abandoned it), it stores, lists
 //   and shows nothing more, and returns at its next step.
 // - A field number that names no group gives the empty text.
+// - It uses the store, the reminder settings in force and the round accumulators of the
+//   `ProgramState` it is given, and hands each stored article to the view as a `NewArticle`.
 // Thread safety: runs on any thread; it changes only the runtime fields of its own record.
 #pragma once
 
@@ -28,12 +30,10 @@
 
 namespace zorvqi {
 
-class Database;
 class MonitorView;
-class PlanRunLocks;
 struct Plan;
+struct ProgramState;
 
-PlanOutcome runPlanWorker(const std::shared_ptr<Plan>& plan, PlanRunLocks& runLocks, Database& database,
-                          MonitorView& view);
+PlanOutcome runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view);
 
 }  // namespace zorvqi

@@ -5,14 +5,8 @@
 #include <iterator>
 #include <mutex>
 
-#include "base/program_dir.h"
-
 namespace zorvqi {
 namespace {
-
-std::mutex soundMutex;
-std::string heldSound;
-bool soundHeld = false;
 
 void writeBuiltinSound(const std::string& path) {
   const std::string temporary = path + ".part";
@@ -28,26 +22,18 @@ void writeBuiltinSound(const std::string& path) {
 
 }  // namespace
 
-void prepareReminderSound() {
-  const std::string path = programFile("tips.wmv");
+void ReminderSound::prepare(const std::string& path) {
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) writeBuiltinSound(path);
-  std::lock_guard lock(soundMutex);
-  if (soundHeld) return;
+  std::lock_guard lock(mutex_);
+  if (!held_.empty()) return;
   std::ifstream in(path, std::ios::binary);
-  heldSound.assign(std::istreambuf_iterator<char>(in), {});
-  soundHeld = !heldSound.empty();
+  held_.assign(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string reminderSoundBytes() {
-  std::lock_guard lock(soundMutex);
-  return heldSound;
-}
-
-void forgetReminderSoundForTests() {
-  std::lock_guard lock(soundMutex);
-  heldSound.clear();
-  soundHeld = false;
+std::string ReminderSound::bytes() const {
+  std::lock_guard lock(mutex_);
+  return held_;
 }
 
 }  // namespace zorvqi

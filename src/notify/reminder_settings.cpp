@@ -28,17 +28,4 @@ std::string pushAddressFor(const std::string& pushServer, const std::string& wec
   return pushServiceBase(pushServer) + "/" + urlEncode(wechatKey, {.keepUnreserved = true}) + ".send";
 }
 
-ReminderSettingsSlot& programReminderSettings() {
-  static ReminderSettingsSlot slot;
-  return slot;
-}
-
-std::shared_ptr<const ReminderSettings> currentReminderSettings() {
-  return programReminderSettings().current();
-}
-
-void publishReminderSettings(ReminderSettings settings) {
-  programReminderSettings().publish(std::move(settings));
-}
-
 }  // namespace zorvqi

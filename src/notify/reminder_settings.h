@@ -8,8 +8,8 @@
 // changed once published, so a worker holding one is never disturbed by a reload; workers take
 // the current record for each article, so a save during a round applies to the articles
 // handled after it. `loadReminderSettings` reads the file and publishes the record in the
-// program's slot (`programReminderSettings`); `currentReminderSettings` reads that slot.
-// Thread safety: `current` and `currentReminderSettings` may be called from any thread;
+// slot it is given (each program has one, in its `ProgramState`).
+// Thread safety: `current` may be called from any thread;
 // loading, saving and the dialogs' changes happen on the UI thread (or the headless
 // program's main thread).
 #pragma once
@@ -57,14 +57,6 @@ struct ReminderSettings {
   int storeCondition = 0;  // 0 store every new article, 1 key articles only
 };
 
-// The native identities of the three controls the load writes under "hd_ks", "hd_pl" and
-// "hd_zt"; the headless program has none and writes nothing.
-struct ControlHandles {
-  std::string runButton;
-  std::string intervalBox;
-  std::string statusBox;
-};
-
 // `previous` supplies the mail domain kept when the server index names no preset.
 ReminderSettings readReminderSettings(const SettingsFile& settings, const ReminderSettings& previous);
 
@@ -79,12 +71,7 @@ class ReminderSettingsSlot {
   std::atomic<std::shared_ptr<const ReminderSettings>> record_{std::make_shared<const ReminderSettings>()};
 };
 
-// The one slot of the running program.
-ReminderSettingsSlot& programReminderSettings();
-
-void loadReminderSettings(const SettingsFile& settings, const ControlHandles* handles = nullptr);
-std::shared_ptr<const ReminderSettings> currentReminderSettings();
-void publishReminderSettings(ReminderSettings settings);
+void loadReminderSettings(const SettingsFile& settings, ReminderSettingsSlot& slot);
 
 // The six switches from a "提醒方式" value, after the upgrade of the older form. A value
 // that is still shorter than seven characters switches every channel off.
@@ -103,22 +90,22 @@ std::string pushAddressFor(const std::string& pushServer, const std::string& wec
 
 namespace zorvqi {
 
-// The control values the options window's save button hands over.
-struct ReminderControls {
+// The reminder choices a user saves: channels, the two conditions, the keyword texts and the
+// store condition.
+struct ReminderChoices {
   bool groupChat = false, post = false, sound = false, mail = false, popup = false, wechat = false;
   bool keepPopup = false;
-  bool computerKeyOnly = false;   // 提醒电脑条件
-  bool phoneKeyOnly = false;      // 提醒手机条件
-  std::string keyKeywordBox;      // 编辑框1
-  std::string excludeKeywordBox;  // 编辑框2
-  int storeConditionIndex = 0;    // 组合框2
+  bool computerKeyOnly = false;
+  bool phoneKeyOnly = false;
+  std::string keyKeywordText;
+  std::string excludeKeywordText;
+  int storeCondition = 0;
 };
 
-// Writes the controls through configItem (an empty text is never written; an empty keyword
-// box is stored as one space), calls `ensurePopupWindow` when the popup box is checked, then
-// loads the settings again.
-void saveReminderSettings(const SettingsFile& settings, const ReminderControls& controls,
-                          const std::function<void()>& ensurePopupWindow,
-                          const ControlHandles* handles = nullptr);
+// Writes the choices through configItem (an empty text is never written; an empty keyword
+// text is stored as one space), calls `ensurePopupWindow` when the popup channel is on, then
+// loads the settings again into `slot`.
+void saveReminderSettings(const SettingsFile& settings, ReminderSettingsSlot& slot,
+                          const ReminderChoices& choices, const std::function<void()>& ensurePopupWindow);
 
 }  // namespace zorvqi

@@ -54,30 +54,25 @@ ReminderSettings readReminderSettings(const SettingsFile& file, const ReminderSe
   return s;
 }
 
-void loadReminderSettings(const SettingsFile& file, const ControlHandles* handles) {
-  publishReminderSettings(readReminderSettings(file, *currentReminderSettings()));
-  if (handles) {
-    configItem(file, "hd_ks", handles->runButton);
-    configItem(file, "hd_pl", handles->intervalBox);
-    configItem(file, "hd_zt", handles->statusBox);
-  }
+void loadReminderSettings(const SettingsFile& file, ReminderSettingsSlot& slot) {
+  slot.publish(readReminderSettings(file, *slot.current()));
 }
 
-void saveReminderSettings(const SettingsFile& file, const ReminderControls& c,
-                          const std::function<void()>& ensurePopupWindow, const ControlHandles* handles) {
-  if (c.keyKeywordBox.empty()) configItem(file, "关键词1", " ");
-  if (c.excludeKeywordBox.empty()) configItem(file, "关键词0", " ");
+void saveReminderSettings(const SettingsFile& file, ReminderSettingsSlot& slot, const ReminderChoices& c,
+                          const std::function<void()>& ensurePopupWindow) {
+  if (c.keyKeywordText.empty()) configItem(file, "关键词1", " ");
+  if (c.excludeKeywordText.empty()) configItem(file, "关键词0", " ");
   configItem(file, "不关弹窗", c.keepPopup ? "1" : "0");
   if (c.popup && ensurePopupWindow) ensurePopupWindow();
   configItem(file, "条件通知手机", c.phoneKeyOnly ? "真" : "假");
   configItem(file, "条件通知电脑", c.computerKeyOnly ? "真" : "假");
-  configItem(file, "关键词1", c.keyKeywordBox);
-  configItem(file, "关键词0", c.excludeKeywordBox);
-  configItem(file, "入库条件", decimalText(c.storeConditionIndex));
+  configItem(file, "关键词1", c.keyKeywordText);
+  configItem(file, "关键词0", c.excludeKeywordText);
+  configItem(file, "入库条件", decimalText(c.storeCondition));
   const int channels = 1000000 + 100000 * c.groupChat + 10000 * c.post + 1000 * c.sound + 100 * c.mail +
                        10 * c.popup + (c.wechat ? 1 : 0);
   configItem(file, "提醒方式", decimalText(channels));
-  loadReminderSettings(file, handles);
+  loadReminderSettings(file, slot);
 }
 
 }  // namespace zorvqi

@@ -51,9 +51,4 @@ RoundCollection RoundAccumulators::takeAndReset() {
   return taken;
 }
 
-RoundAccumulators& roundAccumulators() {
-  static RoundAccumulators instance;
-  return instance;
-}
-
 }  // namespace zorvqi

@@ -2,17 +2,16 @@
 // key-article-seen flag, the WeChat, POST and mail texts, and the (title, address) pairs of
 // the POST text, from which the POST is sent.
 //
-// Contract: one process-wide set (`roundAccumulators()`), filled by the plan workers of
-// every round that runs and read at round end. Each reset happens exactly where the system
-// resets it: the has-new flag when a round starts (`beginRound`), the count and the three
+// Contract: one set per program (in its `ProgramState`), filled by the plan workers of every
+// round that runs and read at round end. Each part is reset at its own point: the
+// has-new flag when a round starts (`beginRound`), the count and the three
 // texts at the round-end reminder (`takeAndReset`, which reads and resets in one step, so an
 // article recorded meanwhile is never lost between the read and the reset), the
-// key-article-seen flag never. Every update of one article is made under one lock, so a
-// text is never read half-appended.
-// A worker abandoned by its round (its thread's cancel flag is set, base/cancel_flag.h)
-// records nothing: the flag is checked under the lock, so an article it was still handling
-// when its round gave up on it is neither counted nor reminded.
-// Thread safety: every member may be called from any thread.
+// key-article-seen flag never (it lasts for the program's life). Every update of one article is made under
+// one lock, so a text is never read half-appended. A worker abandoned by its round (its thread's cancel flag
+// is set, base/cancel_flag.h) records nothing: the flag is checked under the lock, so an article it was still
+// handling when its round gave up on it is neither counted nor reminded. Thread safety: every member may be
+// called from any thread.
 #pragma once
 
 #include <mutex>
@@ -55,7 +54,5 @@ class RoundAccumulators {
   bool hasNew_ = false;
   bool keyArticleSeen_ = false;
 };
-
-RoundAccumulators& roundAccumulators();
 
 }  // namespace zorvqi

@@ -165,9 +165,4 @@ int Database::countArticlesWithUrl(std::string_view url) {
   return stepped == SQLITE_DONE ? count : 0;
 }
 
-Database& programDatabase() {
-  static Database database;
-  return database;
-}
-
 }  // namespace zorvqi

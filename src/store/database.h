@@ -14,7 +14,6 @@
 // caller that has just cancelled a worker knows nothing of it lands afterwards.
 // Failures are not reported to the user here; callers word their own messages.
 // Thread safety: every member may be called from any thread; the lock serialises them.
-// `programDatabase()` is the instance both programs use; tests make their own.
 #pragma once
 
 #include <cstdint>
@@ -85,7 +84,5 @@ class Database {
   sqlite3* connection_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
 };
-
-Database& programDatabase();
 
 }  // namespace zorvqi

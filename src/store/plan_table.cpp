@@ -3,16 +3,6 @@
 #include <mutex>
 
 namespace zorvqi {
-namespace {
-
-std::mutex currentMutex;
-
-PlanTablePtr& currentSlot() {
-  static PlanTablePtr table = std::make_shared<const PlanTable>();
-  return table;
-}
-
-}  // namespace
 
 std::shared_ptr<Plan> PlanTable::record(int id) const {
   auto found = records_.find(id);
@@ -30,25 +20,20 @@ void PlanTable::put(std::shared_ptr<Plan> plan) {
   if (plan && plan->id >= 1 && plan->id <= size_) records_[plan->id] = std::move(plan);
 }
 
-PlanTablePtr currentPlanTable() {
-  std::lock_guard lock(currentMutex);
-  return currentSlot();
+PlanTablePtr PlanTableSlot::current() const {
+  std::lock_guard lock(mutex_);
+  return table_;
 }
 
-void replacePlanTable(PlanTablePtr table) {
+void PlanTableSlot::replace(PlanTablePtr table) {
   if (!table) table = std::make_shared<const PlanTable>();
-  std::lock_guard lock(currentMutex);
-  currentSlot().swap(table);
+  std::lock_guard lock(mutex_);
+  table_.swap(table);
 }
 
 std::mutex& PlanRunLocks::lockFor(int planId) {
   std::lock_guard lock(mutex_);
   return locks_[planId];
-}
-
-PlanRunLocks& planRunLocks() {
-  static PlanRunLocks locks;
-  return locks;
 }
 
 }  // namespace zorvqi

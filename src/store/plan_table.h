@@ -5,13 +5,12 @@
 // id, or a new empty record for a position without a row (or out of range), so callers never
 // get a null pointer and never share an empty record. Records are `std::shared_ptr`, so a
 // worker keeps the record it started with valid after a reload replaced the table.
-// `currentPlanTable()` is the table the programs use; `loadPlans` builds a new one completely
-// and the caller installs it with `replacePlanTable`.
-// `PlanRunLocks` keeps one run lock per plan id beside the tables, outliving each of them: a
-// run on a record of an older table and one on the record of the newest table still take the
-// same lock. `planRunLocks()` are the locks of the programs' plan table.
+// `PlanTableSlot` holds the table a program runs on: `loadPlans` builds a new one completely
+// and the caller installs it with `replace`. Beside the tables it keeps one run lock per plan
+// id (`PlanRunLocks`), outliving each table: a run on a record of an older table and one on
+// the record of the newest table still take the same lock.
 // Thread safety: a table is not changed after it is built and may be read from any thread;
-// `currentPlanTable`, `replacePlanTable` and `PlanRunLocks::lockFor` may be called from any
+// `PlanTableSlot::current`, `replace` and `PlanRunLocks::lockFor` may be called from any
 // thread.
 #pragma once
 
@@ -45,9 +44,6 @@ class PlanTable {
 
 using PlanTablePtr = std::shared_ptr<const PlanTable>;
 
-PlanTablePtr currentPlanTable();
-void replacePlanTable(PlanTablePtr table);
-
 class PlanRunLocks {
  public:
   // The lock of that plan id, made at its first use; the same object for the life of this.
@@ -58,6 +54,18 @@ class PlanRunLocks {
   std::map<int, std::mutex> locks_;
 };
 
-PlanRunLocks& planRunLocks();
+class PlanTableSlot {
+ public:
+  // Never null: an empty table until the first `replace`.
+  PlanTablePtr current() const;
+  // A null table installs an empty one.
+  void replace(PlanTablePtr table);
+  PlanRunLocks& runLocks() { return runLocks_; }
+
+ private:
+  mutable std::mutex mutex_;
+  PlanTablePtr table_ = std::make_shared<const PlanTable>();
+  PlanRunLocks runLocks_;
+};
 
 }  // namespace zorvqi

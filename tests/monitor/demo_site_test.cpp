@@ -9,12 +9,9 @@
 #include "base/program_dir.h"
 #include "fetch/fetch_page.h"
 #include "monitor/plan_worker.h"
+#include "monitor/program_state.h"
 #include "monitor/recording_view.h"
-#include "notify/reminder_settings.h"
-#include "notify/round_accumulators.h"
-#include "store/database.h"
 #include "store/plan.h"
-#include "store/plan_table.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
 #include "text/template_refs.h"
@@ -131,13 +128,11 @@ TEST(DemoSite, AWorkerFindsTheListOfAPaddedPage) {
   options.padding = 200 * 1024;
   demo::DemoSite site(options);
   ASSERT_TRUE(site.start());
-  publishReminderSettings({});
-  roundAccumulators().takeAndReset();
   zorvqi::testing::TempDir dir;
   zorvqi::testing::createSqliteFile(
       dir.file("zorv.db"), zorvqi::testing::shippedSchema() + "INSERT INTO rule (id, name) VALUES (1, 'p');");
-  Database db;
-  ASSERT_TRUE(db.openStore(dir.file("zorv.db")));
+  ProgramState state;
+  ASSERT_TRUE(state.database.openStore(dir.file("zorv.db")));
   auto plan = std::make_shared<Plan>();
   plan->id = 1;
   plan->url = site.baseUrl() + "/forum/list.php";
@@ -152,8 +147,7 @@ TEST(DemoSite, AWorkerFindsTheListOfAPaddedPage) {
   plan->detectMode = 8;
   plan->lastId = 1028;
   zorvqi::testing::RecordingView view;
-  PlanRunLocks runLocks;
-  runPlanWorker(plan, runLocks, db, view);
+  runPlanWorker(plan, state, view);
   EXPECT_NE(view.status().find(" 取到 20 篇文章"), std::string::npos) << view.status();
   EXPECT_NE(view.status().find("新文章数：2----"), std::string::npos);
   EXPECT_EQ(plan->lastId, 1030);

@@ -7,6 +7,7 @@
 #include "monitor/recording_view.h"
 #include "store/plan.h"
 #include "support/page_server.h"
+#include "support/process_settings.h"
 #include "support/raw_http_recorder.h"
 #include "text/decode_text.h"
 #include "text/template_refs.h"
@@ -25,7 +26,6 @@ std::string listItem(int n, const std::string& title) {
 class LiveFetchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setCurrentClock(&clock);
     plan->id = 1;
     plan->name = "演示";
     plan->url = server.url("/list");
@@ -45,16 +45,16 @@ class LiveFetchTest : public ::testing::Test {
     plan->urlCache = {"http://site/a/1"};
     plan->cacheCounter = 4;
   }
-  void TearDown() override { setCurrentClock(nullptr); }
 
   void servePage(const std::string& body) { server.serve("/list", body, "text/html; charset=gbk"); }
   std::vector<std::string> titleCells() const {
     std::vector<std::string> cells;
-    for (const ArticleRow& row : view.rows()) cells.push_back(row.cells[2]);
+    for (const NewArticle& row : view.rows()) cells.push_back(row.title + "  " + row.extra);
     return cells;
   }
 
   FixedClock clock{LocalTime{2020, 5, 3, 9, 7, 5}};
+  zorvqi::testing::ScopedClock clockInForce{clock};
   zorvqi::testing::PageServer server;
   RecordingView view;
   std::shared_ptr<Plan> plan = std::make_shared<Plan>();
@@ -67,20 +67,21 @@ TEST_F(LiveFetchTest, ThirtyMatchesGiveThirtyLiveRowsInPageOrderWithOneTime) {
   clock.set({2020, 5, 3, 9, 7, 5});
   runLiveFetch(*plan, view);
 
-  const std::vector<ArticleRow> rows = view.rows();
+  const std::vector<NewArticle> rows = view.rows();
   ASSERT_EQ(rows.size(), 30u);
   for (int n = 1; n <= 30; ++n) {
-    const ArticleRow& row = rows[static_cast<std::size_t>(n - 1)];
+    const NewArticle& row = rows[static_cast<std::size_t>(n - 1)];
     const std::string id = std::to_string(n);
-    EXPECT_EQ(row.cells[0], "-1");
-    EXPECT_EQ(row.cells[1], "演示");
-    EXPECT_EQ(row.cells[2], "标题" + id + "  编号" + id);
-    EXPECT_EQ(row.cells[3], "http://site/a/" + id);
-    EXPECT_EQ(row.cells[4], "5/3 9:07");
-    EXPECT_FALSE(row.marked);
+    EXPECT_EQ(row.planId, plan->id);
+    EXPECT_EQ(row.planName, "演示");
+    EXPECT_EQ(row.title, "标题" + id);
+    EXPECT_EQ(row.extra, "编号" + id);
+    EXPECT_EQ(row.address, "http://site/a/" + id);
+    EXPECT_EQ(row.time, "5/3 9:07");
+    EXPECT_FALSE(row.key);
   }
   EXPECT_EQ(view.status(), "\r\n正在 采集源码、取有效源码、匹配文章 取到 30 篇文章");
-  EXPECT_EQ(view.count("append:标题1  编号1"), 1);
+  EXPECT_EQ(view.count("append:标题1"), 1);
   // Nothing of the plan's runtime state moves.
   EXPECT_EQ(plan->lastId, 7);
   EXPECT_EQ(plan->cacheCounter, 4);

@@ -10,9 +10,9 @@
 
 #include "base/event_pump.h"
 #include "base/program_dir.h"
+#include "monitor/program_state.h"
 #include "monitor/recording_view.h"
-#include "notify/reminder_settings.h"
-#include "notify/round_accumulators.h"
+#include "support/process_settings.h"
 #include "support/temp_dir.h"
 
 namespace zorvqi {
@@ -35,6 +35,7 @@ class FixedSelection : public PlanSelection {
 // are read.
 class ScriptedRunner : public PlanRunner {
  public:
+  explicit ScriptedRunner(RoundAccumulators& accumulators) : accumulators_(accumulators) {}
   PlanOutcome runPlan(int planId) override {
     ++runs[planId];
     if (threadCancelFlag()->isCancelled()) ++ranAbandoned;
@@ -48,7 +49,7 @@ class ScriptedRunner : public PlanRunner {
       return PlanOutcome::Abandoned;
     }
     const int stores = storing.count(planId) ? storing.at(planId) : 0;
-    for (int i = 0; i < stores; ++i) roundAccumulators().recordStored("t", "u", {});
+    for (int i = 0; i < stores; ++i) accumulators_.recordStored("t", "u", {});
     return failing.count(planId) ? failing.at(planId) : PlanOutcome::Read;
   }
   std::string planName(int planId) override { return "方案" + std::to_string(planId); }
@@ -72,6 +73,7 @@ class ScriptedRunner : public PlanRunner {
   std::atomic<int> ranAbandoned{0};
 
  private:
+  RoundAccumulators& accumulators_;
   std::mutex mutex;
   std::vector<int> ranOrder;
 };
@@ -86,17 +88,12 @@ bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds l
 
 class MonitorTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    roundAccumulators().takeAndReset();
-    publishReminderSettings({});
-    setProgramDir(dir.path().string());
-  }
-  void TearDown() override { setProgramDir(executableDir()); }
-
   zorvqi::testing::TempDir dir;
+  zorvqi::testing::ScopedProgramDir programDir{dir.path().string()};
+  ProgramState state;
   RecordingView view;
   RecordingDialogs dialogs;
-  ScriptedRunner runner;
+  ScriptedRunner runner{state.accumulators};
 };
 
 TEST_F(MonitorTest, SelectsPlansByCheckStateInTreeOrder) {
@@ -111,10 +108,10 @@ TEST_F(MonitorTest, RoundWithNewArticlesReportsTrueAndReminds) {
   settings.popup = true;
   settings.sound = true;
   settings.computerCondition = 1;
-  publishReminderSettings(settings);
+  state.reminderSettings.publish(settings);
   FixedSelection selection({{1, true}, {2, true}});
   runner.storing[2] = 3;
-  Monitor monitor(view, selection, dialogs, runner, nullptr);
+  Monitor monitor(state, view, selection, dialogs, runner, nullptr);
   monitor.runRounds(Selection::Checked, 0, false);
 
   EXPECT_EQ(runner.ran(), (std::vector<int>{1, 2}));
@@ -124,39 +121,37 @@ TEST_F(MonitorTest, RoundWithNewArticlesReportsTrueAndReminds) {
   EXPECT_EQ(view.count("tray-new"), 1);
   EXPECT_EQ(view.count("sound"), 1);
   EXPECT_TRUE(statusHas(view, "发现有新文章！"));
-  EXPECT_TRUE(reminderPending());
-  EXPECT_EQ(roundAccumulators().peek().storedCount, 0);  // reset by the reminder
+  EXPECT_TRUE(state.reminderPending.isSet());
+  EXPECT_EQ(state.accumulators.peek().storedCount, 0);  // reset by the reminder
   EXPECT_EQ(view.count("trim:280"), 1);
-  resetReminderPending();
 }
 
 TEST_F(MonitorTest, RoundWithoutNewsReportsFalseAndRemindsNothing) {
   FixedSelection selection({{1, true}});
-  Monitor monitor(view, selection, dialogs, runner, nullptr);
+  Monitor monitor(state, view, selection, dialogs, runner, nullptr);
   monitor.runRounds(Selection::Checked, 0, false);
   EXPECT_TRUE(statusHas(view, "本轮执行完毕！有新文章：假"));
   EXPECT_EQ(view.count("tray-new"), 0);
   EXPECT_EQ(view.count("mark-top"), 0);
-  EXPECT_FALSE(reminderPending());
+  EXPECT_FALSE(state.reminderPending.isSet());
 }
 
 TEST_F(MonitorTest, KeepPopupStartsNoAutoClear) {
   ReminderSettings settings;
   settings.popup = true;
   settings.keepPopup = true;
-  publishReminderSettings(settings);
+  state.reminderSettings.publish(settings);
   FixedSelection selection({{1, true}});
   runner.storing[1] = 1;
-  Monitor monitor(view, selection, dialogs, runner, nullptr);
+  Monitor monitor(state, view, selection, dialogs, runner, nullptr);
   monitor.runRounds(Selection::Checked, 0, false);
   EXPECT_EQ(view.count("popup-autoclear"), 0);
   EXPECT_EQ(view.count("tray-new"), 1);
-  resetReminderPending();
 }
 
 TEST_F(MonitorTest, NothingSelectedIsRefused) {
   FixedSelection selection({{1, false}});
-  Monitor monitor(view, selection, dialogs, runner, nullptr);
+  Monitor monitor(state, view, selection, dialogs, runner, nullptr);
   EXPECT_EQ(monitor.runRounds(Selection::Checked, 0, false), RoundsEnd::Refused);
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text, "请至少勾选一个要监控的网站方案");
@@ -177,13 +172,13 @@ TEST_F(MonitorTest, ARoundSaysWhetherAnyOfItsPlansWasRead) {
       {{}, true, RoundsEnd::SomePlanRead},
   };
   for (const auto& c : cases) {
-    ScriptedRunner scripted;
+    ScriptedRunner scripted{state.accumulators};
     scripted.failing = c.failing;
     if (c.firstHangs) scripted.hanging = {1};
     FixedSelection selection({{1, true}, {2, true}});
     MonitorLimits limits;
     limits.workerLimit = 100ms;
-    Monitor monitor(view, selection, dialogs, scripted, nullptr, limits);
+    Monitor monitor(state, view, selection, dialogs, scripted, nullptr, limits);
     EXPECT_EQ(monitor.runRounds(Selection::Checked, 0, false), c.end);
   }
 }
@@ -195,7 +190,7 @@ TEST_F(MonitorTest, HangingPlanIsSkippedAfterTheLimitAndTheNextStillRuns) {
   MonitorLimits limits;
   limits.workerLimit = 200ms;
   runner.view = &view;
-  Monitor monitor(view, selection, dialogs, runner, nullptr, limits);
+  Monitor monitor(state, view, selection, dialogs, runner, nullptr, limits);
   monitor.runRounds(Selection::Checked, 0, false);
   EXPECT_TRUE(statusHas(view, "方案1执行超时，强制跳过.."));
   EXPECT_TRUE(runner.awaitedBeforeTheLine);  // a store under way ends before the line
@@ -203,7 +198,6 @@ TEST_F(MonitorTest, HangingPlanIsSkippedAfterTheLimitAndTheNextStillRuns) {
   EXPECT_EQ(runner.runs[2].load(), 1);
   EXPECT_TRUE(statusHas(view, "本轮执行完毕！有新文章：真"));
   EXPECT_EQ(runner.lateWrites.load(), 0);
-  resetReminderPending();
 }
 
 // The headless stop can come while a round is about to start its next plan: that plan's
@@ -211,28 +205,28 @@ TEST_F(MonitorTest, HangingPlanIsSkippedAfterTheLimitAndTheNextStillRuns) {
 TEST_F(MonitorTest, AWorkerStartedAfterAbandonAllIsAbandonedFromTheStart) {
   FixedSelection selection({{1, true}});
   runner.storing[1] = 2;
-  Monitor monitor(view, selection, dialogs, runner, nullptr);
+  Monitor monitor(state, view, selection, dialogs, runner, nullptr);
   monitor.abandonAll();
   monitor.runRounds(Selection::Checked, 0, false);
   EXPECT_EQ(runner.ranAbandoned.load(), runner.runs[1].load());
-  EXPECT_EQ(roundAccumulators().peek().storedCount, 0);
+  EXPECT_EQ(state.accumulators.peek().storedCount, 0);
   EXPECT_FALSE(statusHas(view, "本轮执行完毕！有新文章：真"));
 }
 
 TEST_F(MonitorTest, ContinuousRoundsWithIntervalZeroFollowEachOther) {
   FixedSelection selection({{1, true}});
-  Monitor monitor(view, selection, dialogs, runner, nullptr);
+  Monitor monitor(state, view, selection, dialogs, runner, nullptr);
   monitor.toggleMonitor("");
-  EXPECT_EQ(monitor.runCaption(), "停止监控");
+  EXPECT_TRUE(monitor.running());
   ASSERT_TRUE(waitFor([&] { return runner.runs[1].load() >= 3; }));
   monitor.toggleMonitor("");
-  EXPECT_EQ(monitor.runCaption(), "监控勾选");
+  EXPECT_FALSE(monitor.running());
   EXPECT_GE(view.count("set:"), 2);  // the status box is emptied after every pause
 }
 
 TEST_F(MonitorTest, StoppingDuringThePauseEndsTheLoopAtOnce) {
   FixedSelection selection({{1, true}});
-  Monitor monitor(view, selection, dialogs, runner, nullptr);
+  Monitor monitor(state, view, selection, dialogs, runner, nullptr);
   monitor.toggleMonitor("3600");
   ASSERT_TRUE(waitFor([&] { return statusHas(view, "本轮执行完毕！"); }));
   monitor.toggleMonitor("");
@@ -246,7 +240,7 @@ TEST_F(MonitorTest, StoppingDuringThePauseEndsTheLoopAtOnce) {
 
 TEST_F(MonitorTest, FetchAllTakesUncheckedPlansWhileTheMonitorRuns) {
   FixedSelection selection({{1, true}, {2, false}});
-  Monitor monitor(view, selection, dialogs, runner, nullptr);
+  Monitor monitor(state, view, selection, dialogs, runner, nullptr);
   monitor.fetchAllNow();
   ASSERT_TRUE(waitFor([&] { return runner.runs[1].load() == 1 && runner.runs[2].load() == 1; }));
   monitor.toggleMonitor("3600");

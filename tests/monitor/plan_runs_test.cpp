@@ -6,13 +6,10 @@
 #include <thread>
 
 #include "base/dialogs.h"
+#include "monitor/program_state.h"
 #include "monitor/recording_view.h"
 #include "monitor/store_plan_runner.h"
-#include "notify/reminder_settings.h"
-#include "notify/round_accumulators.h"
-#include "store/database.h"
 #include "store/load_plans.h"
-#include "store/plan_table.h"
 #include "store/settings_file.h"
 #include "support/page_server.h"
 #include "support/store_files.h"
@@ -27,8 +24,6 @@ using testing::RecordingView;
 class PlanRunsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    publishReminderSettings({});
-    roundAccumulators().takeAndReset();
     std::string page = "<ul id=\"list\">";
     for (int id : {204, 201, 203, 202})
       page += "<li><a href=\"/t/" + std::to_string(id) + "\">帖" + std::to_string(id) + "</a><span>" +
@@ -47,12 +42,10 @@ class PlanRunsTest : public ::testing::Test {
     ASSERT_TRUE(db.openStore(dir.file("zorv.db")));
     reload();
   }
-  void TearDown() override { replacePlanTable(nullptr); }
-
   void reload() {
     PlanLoad load = loadPlans(db, settings, dialogs);
     ASSERT_EQ(load.status, PlanLoadStatus::Loaded);
-    replacePlanTable(load.table);
+    state.plans.replace(load.table);
   }
   std::vector<std::string> storedUrls() {
     std::vector<std::string> urls;
@@ -66,7 +59,8 @@ class PlanRunsTest : public ::testing::Test {
   testing::PageServer server;
   SettingsFile settings{dir.file("zorvqi.ini")};
   RecordingDialogs dialogs;
-  Database db;
+  ProgramState state;
+  Database& db = state.database;
 };
 
 // The first run is still storing when the plans are reloaded and a second run of the plan
@@ -74,9 +68,9 @@ class PlanRunsTest : public ::testing::Test {
 class ReloadingView : public RecordingView {
  public:
   std::function<void()> atFirstArticle;
-  void insertArticleAtTop(const ArticleRow& row) override {
+  void showNewArticle(const NewArticle& article) override {
     if (!fired_.exchange(true) && atFirstArticle) atFirstArticle();
-    RecordingView::insertArticleAtTop(row);
+    RecordingView::showNewArticle(article);
   }
 
  private:
@@ -85,7 +79,7 @@ class ReloadingView : public RecordingView {
 
 TEST_F(PlanRunsTest, ARunOnAReloadedRecordWaitsForTheRunOnTheOldOne) {
   ReloadingView view;
-  StorePlanRunner runner(db, view);
+  StorePlanRunner runner(state, view);
   std::thread second;
   std::atomic<bool> secondDone{false};
   view.atFirstArticle = [&] {
@@ -107,15 +101,15 @@ TEST_F(PlanRunsTest, ARunOnAReloadedRecordWaitsForTheRunOnTheOldOne) {
 // holding the old table) starts from the last id now stored, not from its record's.
 TEST_F(PlanRunsTest, ARunOnAnOlderRecordStartsFromTheStoredLastId) {
   RecordingView view;
-  StorePlanRunner runner(db, view);
-  const PlanTablePtr older = currentPlanTable();
+  StorePlanRunner runner(state, view);
+  const PlanTablePtr older = state.plans.current();
   reload();
   runner.runPlan(1);
   ASSERT_EQ(storedUrls(), kEachOnce);
-  replacePlanTable(older);
+  state.plans.replace(older);
   runner.runPlan(1);
   EXPECT_EQ(storedUrls(), kEachOnce);
-  EXPECT_EQ(currentPlanTable()->record(1)->lastId, 204);
+  EXPECT_EQ(state.plans.current()->record(1)->lastId, 204);
 }
 
 }  // namespace

@@ -7,13 +7,11 @@
 #include "base/cancel_flag.h"
 #include "base/clock.h"
 #include "extract/find_matches.h"
+#include "monitor/program_state.h"
 #include "monitor/recording_view.h"
-#include "notify/reminder_settings.h"
-#include "notify/round_accumulators.h"
-#include "store/database.h"
 #include "store/plan.h"
-#include "store/plan_table.h"
 #include "support/page_server.h"
+#include "support/process_settings.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
 #include "text/template_refs.h"
@@ -41,9 +39,6 @@ std::string listPage(const std::vector<Item>& items) {
 class PlanWorkerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    setCurrentClock(&clock);
-    publishReminderSettings({});
-    roundAccumulators().takeAndReset();
     zorvqi::testing::createSqliteFile(
         dir.file("zorv.db"),
         zorvqi::testing::shippedSchema() + "INSERT INTO rule (id, name) VALUES (1, 'p');");
@@ -64,12 +59,11 @@ class PlanWorkerTest : public ::testing::Test {
     plan->idField = 3;
     plan->detectMode = 5;
   }
-  void TearDown() override { setCurrentClock(nullptr); }
 
   void servePage(const std::vector<Item>& items) {
     server.serve("/list", listPage(items), "text/html; charset=gbk");
   }
-  void run() { runPlanWorker(plan, runLocks, db, view); }
+  void run() { runPlanWorker(plan, state, view); }
   std::vector<std::vector<std::string>> stored() {
     return db
         .queryTable("select title, url, other, issoucang, addtime, planname, planid from info order by id")
@@ -83,11 +77,12 @@ class PlanWorkerTest : public ::testing::Test {
   }
 
   FixedClock clock{LocalTime{2020, 5, 3, 9, 7, 5}};
+  zorvqi::testing::ScopedClock clockInForce{clock};
   zorvqi::testing::TempDir dir;
   zorvqi::testing::PageServer server;
-  Database db;
+  ProgramState state;
+  Database& db = state.database;
   RecordingView view;
-  PlanRunLocks runLocks;
   std::shared_ptr<Plan> plan = std::make_shared<Plan>();
 };
 
@@ -107,16 +102,16 @@ TEST_F(PlanWorkerTest, LookUpModeStoresNewArticlesLastMatchFirst) {
   EXPECT_EQ(rows[2][5], "演示");
   const auto list = view.rows();
   ASSERT_EQ(list.size(), 2u);
-  EXPECT_EQ(list[0].cells[2], "演示  乙  编号2");  // ...so the first new one ends on top
-  EXPECT_EQ(list[0].cells[3], "http://site/a/2");
-  EXPECT_EQ(list[0].cells[4], "5/3 9:07");
+  EXPECT_EQ(list[0], (NewArticle{1, "演示", "乙", "http://site/a/2", "编号2", "5/3 9:07", false}));
+  EXPECT_EQ(list[1].title, "丙");  // ...so the first new one ends on top
   // the plan's latest article is the page's first match, new or not
   EXPECT_EQ(ruleRow(), (std::vector<std::string>{"甲", "http://site/a/1", "5/3 9:07", "0"}));
   EXPECT_EQ(view.status(),
             "\r\n开始提取 方案1 的新文章 ---- 5/3 9:07\r\n正在 采集源码、匹配文章 取到 3 篇文章"
             "\r\n任务1执行结束（2），新文章数：2----5/3 9:07");
-  EXPECT_EQ(roundAccumulators().peek().storedCount, 2);
-  EXPECT_TRUE(roundAccumulators().hasNew());
+  EXPECT_EQ(state.accumulators.peek().storedCount, 2);
+  EXPECT_TRUE(state.accumulators.hasNew());
+  EXPECT_FALSE(state.accumulators.keyArticleSeen());  // no key keyword is set
 }
 
 TEST_F(PlanWorkerTest, CompareIdModeStoresIdsAboveTheLastOne) {
@@ -178,7 +173,7 @@ TEST_F(PlanWorkerTest, KeywordRulesDropMarkAndCollect) {
   s.mail = true;
   s.computerCondition = 1;
   s.phoneCondition = 2;
-  publishReminderSettings(s);
+  state.reminderSettings.publish(s);
   servePage({{"/1", "招聘广告", "1"}, {"/2", "急招聘", "2"}, {"/3", "闲聊", "3"}});
   run();
   const auto rows = stored();
@@ -187,12 +182,12 @@ TEST_F(PlanWorkerTest, KeywordRulesDropMarkAndCollect) {
   EXPECT_EQ(rows[0][3], "0");
   EXPECT_EQ(rows[1][0], "急招聘");
   EXPECT_EQ(rows[1][3], "2");
-  EXPECT_TRUE(view.rows()[0].marked);
-  EXPECT_FALSE(view.rows()[1].marked);
+  EXPECT_TRUE(view.rows()[0].key);
+  EXPECT_FALSE(view.rows()[1].key);
   EXPECT_EQ(view.count("popup:急招聘|http://site/2|key"), 1);
   EXPECT_EQ(view.count("popup:闲聊|http://site/3"), 1);
-  EXPECT_EQ(roundAccumulators().peek().mailText, "\r\n急招聘：http://site/2");  // key articles only
-  EXPECT_TRUE(roundAccumulators().keyArticleSeen());
+  EXPECT_EQ(state.accumulators.peek().mailText, "\r\n急招聘：http://site/2");  // key articles only
+  EXPECT_TRUE(state.accumulators.keyArticleSeen());
 }
 
 TEST_F(PlanWorkerTest, DecodedTitleIsStoredWhileArttileKeepsThePageText) {
@@ -262,8 +257,8 @@ TEST_F(PlanWorkerTest, FieldsThatNameNoGroupAreEmpty) {
 // Abandoned right after its first article reached the list: nothing more is stored or shown.
 class AbandoningView : public RecordingView {
  public:
-  void insertArticleAtTop(const ArticleRow& row) override {
-    RecordingView::insertArticleAtTop(row);
+  void showNewArticle(const NewArticle& article) override {
+    RecordingView::showNewArticle(article);
     threadCancelFlag()->cancel();
   }
 };
@@ -274,7 +269,7 @@ TEST_F(PlanWorkerTest, AnAbandonedRunChangesNothingMore) {
   CancelFlag flag;
   std::thread worker([&] {
     ScopedThreadCancelFlag scope(&flag);
-    runPlanWorker(plan, runLocks, db, abandoning);
+    runPlanWorker(plan, state, abandoning);
   });
   worker.join();
   EXPECT_TRUE(stored().empty());
@@ -288,9 +283,9 @@ TEST_F(PlanWorkerTest, AnAbandonedRunChangesNothingMore) {
 // so after two stored articles only 101 is safe as the last id; 103 was not reached.
 class AbandonOnThirdView : public RecordingView {
  public:
-  void insertArticleAtTop(const ArticleRow& row) override {
+  void showNewArticle(const NewArticle& article) override {
     if (++inserted_ == 3) threadCancelFlag()->cancel();
-    RecordingView::insertArticleAtTop(row);
+    RecordingView::showNewArticle(article);
   }
 
  private:
@@ -306,7 +301,7 @@ TEST_F(PlanWorkerTest, ACutRunRecordsTheLastIdItCanVouchFor) {
   CancelFlag flag;
   std::thread worker([&] {
     ScopedThreadCancelFlag scope(&flag);
-    runPlanWorker(plan, runLocks, db, abandoning);
+    runPlanWorker(plan, state, abandoning);
   });
   worker.join();
   ASSERT_EQ(stored().size(), 2u);
@@ -329,7 +324,7 @@ TEST_F(PlanWorkerTest, TwoRunsOfOnePlanNeverOverlap) {
   first.join();
   second.join();
   EXPECT_EQ(stored().size(), 3u);
-  EXPECT_EQ(view.count("top:演示  一  编号1"), 1);
+  EXPECT_EQ(view.count("top:一"), 1);
 }
 
 }  // namespace

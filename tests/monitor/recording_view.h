@@ -1,7 +1,8 @@
 // A MonitorView that records every change as a line of text, for the monitor's tests.
 //
-// Contract: each call adds one event line ("set:", "raw:", "top:" + title, ...) and applies
-// the change to the recorded status and rows. Like the real views it drops the calls of a
+// Contract: each call adds one event line ("set:", "raw:", "top:" + title, "append:" + title,
+// ...) and applies the change to the recorded status and articles (newest first; the
+// round-end mark cuts the top one's time to five characters). Like the real views it drops the calls of a
 // cancelled worker. Thread safety: every member may be called from any thread.
 #pragma once
 
@@ -23,11 +24,11 @@ class RecordingView : public MonitorView {
   void appendRawStatus(const std::string& text) override {
     record("raw:" + text, [&] { status_ += text; });
   }
-  void insertArticleAtTop(const ArticleRow& row) override {
-    record("top:" + row.cells[2], [&] { rows_.insert(rows_.begin(), row); });
+  void showNewArticle(const NewArticle& article) override {
+    record("top:" + article.title, [&] { rows_.insert(rows_.begin(), article); });
   }
-  void appendArticle(const ArticleRow& row) override {
-    record("append:" + row.cells[2], [&] { rows_.push_back(row); });
+  void showLiveArticle(const NewArticle& article) override {
+    record("append:" + article.title, [&] { rows_.push_back(article); });
   }
   void clearArticles() override {
     record("clear", [&] { rows_.clear(); });
@@ -39,7 +40,7 @@ class RecordingView : public MonitorView {
   }
   void markTopRowAtRoundEnd() override {
     record("mark-top", [&] {
-      if (!rows_.empty()) rows_.front().cells[4] = roundEndTimeCell(rows_.front().cells[4]);
+      if (!rows_.empty()) rows_.front().time = roundEndTimeCell(rows_.front().time);
     });
   }
   void ensurePopupWindow() override {
@@ -66,11 +67,11 @@ class RecordingView : public MonitorView {
     std::lock_guard lock(mutex_);
     return status_;
   }
-  std::vector<ArticleRow> rows() const {
+  std::vector<NewArticle> rows() const {
     std::lock_guard lock(mutex_);
     return rows_;
   }
-  void setRows(std::vector<ArticleRow> rows) {
+  void setRows(std::vector<NewArticle> rows) {
     std::lock_guard lock(mutex_);
     rows_ = std::move(rows);
   }
@@ -96,7 +97,7 @@ class RecordingView : public MonitorView {
   mutable std::mutex mutex_;
   std::vector<std::string> events_;
   std::string status_;
-  std::vector<ArticleRow> rows_;
+  std::vector<NewArticle> rows_;
 };
 
 }  // namespace zorvqi::testing

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "base/program_dir.h"
 #include "support/temp_dir.h"
 
 namespace zorvqi {
@@ -15,29 +14,27 @@ using zorvqi::testing::writeFileBytes;
 
 TEST(ReminderSound, WrittenWhenMissingAndReadOncePerRun) {
   zorvqi::testing::TempDir dir;
-  setProgramDir(dir.path().string());
-  forgetReminderSoundForTests();
-
-  prepareReminderSound();
   const std::string file = dir.file("tips.wmv");
+  ReminderSound sound;
+  EXPECT_EQ(sound.bytes(), "");  // nothing held before the first start
+
+  sound.prepare(file);
   ASSERT_TRUE(std::filesystem::exists(file));
   EXPECT_EQ(readFileBytes(file), std::string(builtinReminderSound()));
   EXPECT_EQ(readFileBytes(file).substr(0, 4), "RIFF");
-  EXPECT_EQ(reminderSoundBytes(), std::string(builtinReminderSound()));
+  EXPECT_EQ(sound.bytes(), std::string(builtinReminderSound()));
 
   // deleted: written again at the next start; replaced: heard from the next run only
   std::filesystem::remove(file);
-  prepareReminderSound();
+  sound.prepare(file);
   EXPECT_TRUE(std::filesystem::exists(file));
   writeFileBytes(file, "RIFF-user-sound");
-  prepareReminderSound();
-  EXPECT_EQ(reminderSoundBytes(), std::string(builtinReminderSound()));
+  sound.prepare(file);
+  EXPECT_EQ(sound.bytes(), std::string(builtinReminderSound()));
 
-  forgetReminderSoundForTests();
-  prepareReminderSound();
-  EXPECT_EQ(reminderSoundBytes(), "RIFF-user-sound");
-  forgetReminderSoundForTests();
-  setProgramDir(executableDir());
+  ReminderSound nextRun;
+  nextRun.prepare(file);
+  EXPECT_EQ(nextRun.bytes(), "RIFF-user-sound");
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 
 #include "base/clock.h"
 #include "monitor/recording_view.h"
-#include "notify/reminder_settings.h"
-#include "notify/round_accumulators.h"
 #include "support/page_server.h"
 #include "support/smtp_server.h"
 
@@ -20,12 +18,7 @@ class RoundEndReminderTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(smtp.started()) << smtp.log();
-    roundAccumulators().takeAndReset();
     receiver.serve("/receive", "zorvqi_ok", "text/plain");
-  }
-  void TearDown() override {
-    roundAccumulators().takeAndReset();
-    publishReminderSettings({});
   }
   ReminderSettings mailAndPost() {
     ReminderSettings s;
@@ -49,15 +42,16 @@ class RoundEndReminderTest : public ::testing::Test {
   testing::LoopbackSmtpServer smtp;
   testing::PageServer receiver;
   FixedClock clock{LocalTime{2024, 3, 5, 10, 7, 0}};
-  MailSender mail{programReminderSettings(), clock};
-  PushSender push{programReminderSettings()};
+  ProgramState state;
+  MailSender mail{state.reminderSettings, clock};
+  PushSender push{state.reminderSettings};
   RecordingView view;
 };
 
 TEST_F(RoundEndReminderTest, MailThenPushThenTheClosingLine) {
-  publishReminderSettings(mailAndPost());
-  roundAccumulators().recordStored("标题", "http://a/1", {false, true, true});
-  roundEndReminder(view, {&mail, &push});
+  state.reminderSettings.publish(mailAndPost());
+  state.accumulators.recordStored("标题", "http://a/1", {false, true, true});
+  roundEndReminder(state, view, {&mail, &push});
 
   const auto at =
       positions({"已发邮件通知", "已发出邮件提醒指令", "已POST提醒",
@@ -66,15 +60,16 @@ TEST_F(RoundEndReminderTest, MailThenPushThenTheClosingLine) {
   EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << view.status();
   EXPECT_EQ(smtp.received().size(), 1u);
   EXPECT_EQ(receiver.requests().size(), 1u);
-  EXPECT_TRUE(roundAccumulators().peek().postArticles.empty());
+  EXPECT_TRUE(state.accumulators.peek().postArticles.empty());
+  EXPECT_TRUE(state.reminderPending.isSet());
 }
 
 TEST_F(RoundEndReminderTest, APushNeedsNoMail) {
   ReminderSettings s = mailAndPost();
   s.mail = false;
-  publishReminderSettings(s);
-  roundAccumulators().recordStored("标题", "http://a/1", {false, true, false});
-  roundEndReminder(view, {&mail, &push});
+  state.reminderSettings.publish(s);
+  state.accumulators.recordStored("标题", "http://a/1", {false, true, false});
+  roundEndReminder(state, view, {&mail, &push});
 
   EXPECT_EQ(view.status().find("邮件"), std::string::npos) << view.status();
   EXPECT_NE(positions({"已POST提醒"})[0], std::string::npos) << view.status();

@@ -3,13 +3,11 @@
 
 #include "demo_site.h"
 #include "monitor/monitor.h"
+#include "monitor/program_state.h"
 #include "monitor/recording_view.h"
 #include "monitor/store_plan_runner.h"
 #include "monitor/tree_plan_selection.h"
-#include "notify/reminder_settings.h"
-#include "store/database.h"
 #include "store/load_plans.h"
-#include "store/plan_table.h"
 #include "store/settings_file.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
@@ -22,7 +20,6 @@ using namespace std::chrono_literals;
 class RoundsWithDemoSite : public ::testing::Test {
  protected:
   void SetUp() override {
-    publishReminderSettings({});
     ASSERT_TRUE(site.start());
     const std::string base = site.baseUrl();
     const std::string rule =
@@ -41,27 +38,27 @@ class RoundsWithDemoSite : public ::testing::Test {
     ASSERT_TRUE(db.openStore(dir.file("zorv.db")));
     PlanLoad load = loadPlans(db, settings, dialogs);
     ASSERT_EQ(load.status, PlanLoadStatus::Loaded);
-    replacePlanTable(load.table);
+    state.plans.replace(load.table);
     selection = std::make_unique<TreePlanSelection>(load.tree);
   }
-  void TearDown() override { replacePlanTable(nullptr); }
   int stored() { return std::stoi(db.queryTable("select count(*) from info").rows.at(0).at(0)); }
 
   demo::DemoSite site{demo::DemoSiteOptions{0, 3, std::chrono::seconds(0), 60s}};
   testing::TempDir dir;
   SettingsFile settings{dir.file("zorvqi.ini")};
-  Database db;
+  ProgramState state;
+  Database& db = state.database;
   RecordingDialogs dialogs;
   testing::RecordingView view;
   std::unique_ptr<TreePlanSelection> selection;
 };
 
 TEST_F(RoundsWithDemoSite, APlanThatNeverAnswersIsSkippedAndTheNextStillRuns) {
-  StorePlanRunner runner(db, view);
+  StorePlanRunner runner(state, view);
   MonitorLimits limits;
   limits.workerLimit = 500ms;
   {
-    Monitor monitor(view, *selection, dialogs, runner, nullptr, limits);
+    Monitor monitor(state, view, *selection, dialogs, runner, nullptr, limits);
     ASSERT_EQ(monitor.runRounds(Selection::Checked, 0, false), RoundsEnd::SomePlanRead);
   }
   const std::string status = view.status();
@@ -79,19 +76,19 @@ class ForumOnly : public PlanSelection {
 };
 
 TEST_F(RoundsWithDemoSite, NewRowsGoOnTopAndTheListIsCutTo280) {
-  std::vector<ArticleRow> rows(300);
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].cells[2] = "old " + std::to_string(i);
+  std::vector<NewArticle> rows(300);
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i].title = "old " + std::to_string(i);
   view.setRows(rows);
-  StorePlanRunner runner(db, view);
+  StorePlanRunner runner(state, view);
   ForumOnly forum;
-  Monitor monitor(view, forum, dialogs, runner, nullptr);
+  Monitor monitor(state, view, forum, dialogs, runner, nullptr);
   ASSERT_EQ(monitor.runRounds(Selection::Checked, 0, false), RoundsEnd::SomePlanRead);
   const auto after = view.rows();
   ASSERT_EQ(after.size(), 280u);
-  EXPECT_EQ(after[0].cells[2].substr(0, 5), "forum");
-  EXPECT_EQ(after[0].cells[4].size(), 5u);  // the round-end mark cuts the time cell
-  EXPECT_EQ(after[3].cells[2], "old 0");
-  EXPECT_EQ(after.back().cells[2], "old 276");
+  EXPECT_EQ(after[0].planName, "forum");
+  EXPECT_EQ(after[0].time.size(), 5u);  // the round-end mark cuts the time
+  EXPECT_EQ(after[3].title, "old 0");
+  EXPECT_EQ(after.back().title, "old 276");
 }
 
 }  // namespace

@@ -11,16 +11,15 @@ namespace {
 
 class ReminderSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override { publishReminderSettings({}); }
-  void TearDown() override { publishReminderSettings({}); }
   void store(const char* key, const char* value) { ASSERT_TRUE(file.write(kConfigSection, key, value)); }
   ReminderSettings load() {
-    loadReminderSettings(file);
-    return *currentReminderSettings();
+    loadReminderSettings(file, slot);
+    return *slot.current();
   }
 
   zorvqi::testing::TempDir dir;
   SettingsFile file{dir.file("zorvqi.ini")};
+  ReminderSettingsSlot slot;
 };
 
 struct SwitchCase {
@@ -128,16 +127,16 @@ TEST(MailPresets, IndexIAndEntryIAgree) {
   EXPECT_FALSE(mailDomainForIndex(3));
 }
 
-TEST_F(ReminderSettingsTest, SaveWritesEveryControlAndReloads) {
-  ReminderControls c;
+TEST_F(ReminderSettingsTest, SaveWritesEveryChoiceAndReloads) {
+  ReminderChoices c;
   c.sound = true;
   c.popup = true;
   c.wechat = true;
   c.computerKeyOnly = true;
-  c.keyKeywordBox = "<招聘><JAVA>";
-  c.storeConditionIndex = 1;
+  c.keyKeywordText = "<招聘><JAVA>";
+  c.storeCondition = 1;
   bool popupCreated = false;
-  saveReminderSettings(file, c, [&] { popupCreated = true; });
+  saveReminderSettings(file, slot, c, [&] { popupCreated = true; });
 
   EXPECT_TRUE(popupCreated);
   EXPECT_EQ(file.read(kConfigSection, "提醒方式"), "1001011");
@@ -147,7 +146,7 @@ TEST_F(ReminderSettingsTest, SaveWritesEveryControlAndReloads) {
   EXPECT_EQ(file.read(kConfigSection, "入库条件"), "1");
   EXPECT_EQ(file.read(kConfigSection, "不关弹窗"), "0");
 
-  const ReminderSettings s = *currentReminderSettings();
+  const ReminderSettings s = *slot.current();
   EXPECT_TRUE(s.sound && s.popup && s.wechat);
   EXPECT_FALSE(s.mail || s.post || s.groupChat);
   EXPECT_EQ(s.computerCondition, 2);
@@ -157,24 +156,24 @@ TEST_F(ReminderSettingsTest, SaveWritesEveryControlAndReloads) {
 }
 
 TEST_F(ReminderSettingsTest, EmptyingAKeywordBoxStoresASpaceAndClearsTheList) {
-  ReminderControls c;
-  c.keyKeywordBox = "<a>";
-  saveReminderSettings(file, c, nullptr);
-  EXPECT_EQ(currentReminderSettings()->keyKeywords.size(), 1u);
-  c.keyKeywordBox.clear();
-  saveReminderSettings(file, c, nullptr);
-  EXPECT_TRUE(currentReminderSettings()->keyKeywords.empty());
-  EXPECT_TRUE(currentReminderSettings()->keyKeywordText.empty());
+  ReminderChoices c;
+  c.keyKeywordText = "<a>";
+  saveReminderSettings(file, slot, c, nullptr);
+  EXPECT_EQ(slot.current()->keyKeywords.size(), 1u);
+  c.keyKeywordText.clear();
+  saveReminderSettings(file, slot, c, nullptr);
+  EXPECT_TRUE(slot.current()->keyKeywords.empty());
+  EXPECT_TRUE(slot.current()->keyKeywordText.empty());
 }
 
 TEST_F(ReminderSettingsTest, AWorkerKeepsTheRecordItTookAcrossAReload) {
   store("关键词1", "<旧>");
   load();
-  const auto held = currentReminderSettings();
+  const auto held = slot.current();
   store("关键词1", "<新>");
   load();
   EXPECT_EQ(held->keyKeywords, std::vector<std::string>{"旧"});
-  EXPECT_EQ(currentReminderSettings()->keyKeywords, std::vector<std::string>{"新"});
+  EXPECT_EQ(slot.current()->keyKeywords, std::vector<std::string>{"新"});
 }
 
 }  // namespace

@@ -175,17 +175,18 @@ TEST_F(LoadPlansTest, AnIdAbove32BitsSurvivesARecordAndAReload) {
 TEST_F(LoadPlansTest, ARecordHeldByAWorkerOutlivesAReload) {
   openWith(testing::shippedSchema());
   addPlan(1, 1, "旧名", 0);
-  replacePlanTable(load().table);
-  std::shared_ptr<Plan> held = currentPlanTable()->record(1);
+  PlanTableSlot plans;
+  plans.replace(load().table);
+  std::shared_ptr<Plan> held = plans.current()->record(1);
   held->urlCache = {"http://x/a"};
   ASSERT_TRUE(db.runStatement("update rule set name='新名' where id=1"));
-  replacePlanTable(load().table);
+  plans.replace(load().table);
   EXPECT_EQ(held->name, "旧名");
   EXPECT_EQ(held->urlCache, std::unordered_set<std::string>{"http://x/a"});
-  EXPECT_EQ(currentPlanTable()->record(1)->name, "新名");
-  EXPECT_TRUE(currentPlanTable()->record(1)->urlCache.empty());
-  replacePlanTable(nullptr);
-  EXPECT_EQ(currentPlanTable()->size(), 0);
+  EXPECT_EQ(plans.current()->record(1)->name, "新名");
+  EXPECT_TRUE(plans.current()->record(1)->urlCache.empty());
+  plans.replace(nullptr);
+  EXPECT_EQ(plans.current()->size(), 0);
 }
 
 }  // namespace

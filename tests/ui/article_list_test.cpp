@@ -32,16 +32,16 @@ const char* const kStoredArticles =
     "UPDATE info SET issoucang = '1' WHERE id = 7;"
     "UPDATE info SET issoucang = '2' WHERE id = 8;";
 
-zorvqi::ArticleRow roundRow(const std::string& url) {
-  zorvqi::ArticleRow row;
+zorvqi::ui::ArticleRow roundRow(const std::string& url) {
+  zorvqi::ui::ArticleRow row;
   row.cells[2] = utf8ToGbk("论坛  新的  ");
   row.cells[3] = url;
   row.cells[4] = "5/3 9:07";
   return row;
 }
 
-zorvqi::ArticleRow liveRow() {
-  zorvqi::ArticleRow row;
+zorvqi::ui::ArticleRow liveRow() {
+  zorvqi::ui::ArticleRow row;
   row.cells[0] = "-1";
   row.cells[1] = utf8ToGbk("论坛");
   row.cells[2] = utf8ToGbk("实时  ");
@@ -138,7 +138,7 @@ class ArticleListTest : public QObject {
     QVERIFY2(QFontInfo(font).family().contains(QStringLiteral("WenQuanYi")), "fonts-wqy-microhei is missing");
     list().setFont(font);
     f_->window.全部文章按钮->click();
-    zorvqi::ArticleRow longTime = roundRow("http://x/long");
+    zorvqi::ui::ArticleRow longTime = roundRow("http://x/long");
     longTime.cells[2] = utf8ToGbk(std::string(200, 'W'));
     longTime.cells[4] = "12/11 10:23";
     f_->articles().insertAtTop(longTime);
@@ -206,7 +206,8 @@ class ArticleListTest : public QObject {
   void pagingAfterALiveFetchLeavesTheListEmpty() {
     f_->window.全部文章按钮->click();
     f_->pages().beginLiveRows();
-    f_->controllers->view().appendArticle(liveRow());
+    f_->controllers->view().showLiveArticle(
+        zorvqi::NewArticle{1, utf8ToGbk("论坛"), utf8ToGbk("实时"), "http://x/live", "", "5/3 9:07", false});
     QSignalSpy statusChanges(f_->window.状态框, &QPlainTextEdit::textChanged);
     QStringList seen;
     connect(f_->window.状态框, &QPlainTextEdit::textChanged, this,
@@ -321,7 +322,7 @@ class ArticleListTest : public QObject {
 
   void rowClickWritesTheRawSummaryLine() {
     f_->window.全部文章按钮->click();
-    f_->articles().insertAtTop(zorvqi::ArticleRow{});  // a row without a title says nothing
+    f_->articles().insertAtTop(zorvqi::ui::ArticleRow{});  // a row without a title says nothing
     f_->window.状态框->setPlainText(QStringLiteral("前"));
     QTest::mouseClick(list().viewport(), Qt::LeftButton, {}, rowPoint(0, 100));
     QCOMPARE(f_->status(), QStringLiteral("前"));

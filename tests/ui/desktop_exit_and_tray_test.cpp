@@ -18,8 +18,8 @@ class QuietView : public zorvqi::MonitorView {
  public:
   void setStatus(const std::string&) override {}
   void appendRawStatus(const std::string&) override {}
-  void insertArticleAtTop(const zorvqi::ArticleRow&) override {}
-  void appendArticle(const zorvqi::ArticleRow&) override {}
+  void showNewArticle(const zorvqi::NewArticle&) override {}
+  void showLiveArticle(const zorvqi::NewArticle&) override {}
   void clearArticles() override {}
   void trimArticles(int) override {}
   void markTopRowAtRoundEnd() override {}
@@ -32,9 +32,9 @@ class QuietView : public zorvqi::MonitorView {
 
 void markNewsPending(zorvqi::app::DesktopProgram& program) {
   QuietView view;
-  zorvqi::roundEndReminder(view, {});
+  zorvqi::roundEndReminder(program.state(), view, {});
   program.reminderTray().showNewArticles();
-  QVERIFY(zorvqi::reminderPending());
+  QVERIFY(program.state().reminderPending.isSet());
 }
 
 }  // namespace
@@ -48,7 +48,6 @@ class DesktopExitAndTrayTest : public QObject {
  private slots:
   void initTestCase() { zorvqi::setThreadPump(&pump_); }
   void cleanupTestCase() { zorvqi::setThreadPump(nullptr); }
-  void cleanup() { zorvqi::resetReminderPending(); }
 
   void exitSavesTheIntervalAndEndsTheProcess_data() {
     QTest::addColumn<QString>("box");
@@ -179,7 +178,7 @@ class DesktopExitAndTrayTest : public QObject {
     QVERIFY(!window.windowHandle()->flags().testFlag(Qt::WindowStaysOnTopHint));
     QVERIFY(window.isVisible());
     QVERIFY(!window.isMinimized());
-    QVERIFY(!zorvqi::reminderPending());
+    QVERIFY(!test.state.reminderPending.isSet());
     QCOMPARE(test.tray.shown.back().image, zorvqi::ui::TrayImage::Normal);
     QCOMPARE(test.tray.shown.back().tip, QStringLiteral("暂无新文章\n甲站"));
   }
@@ -206,7 +205,7 @@ class DesktopExitAndTrayTest : public QObject {
     test.tray.click(zorvqi::ui::TrayClick::Right);
     QTRY_VERIFY(window.托盘菜单->isVisible());
     QVERIFY(!window.isVisible());
-    QVERIFY(zorvqi::reminderPending());
+    QVERIFY(test.state.reminderPending.isSet());
     window.托盘菜单->hide();
     const QStringList items = [&] {
       QStringList names;
@@ -226,7 +225,7 @@ class DesktopExitAndTrayTest : public QObject {
     QCOMPARE(test.program->start(), StartResult::Started);
     markNewsPending(*test.program);
     emit test.program->window().activated();
-    QVERIFY(!zorvqi::reminderPending());
+    QVERIFY(!test.state.reminderPending.isSet());
     QCOMPARE(test.tray.shown.back().image, zorvqi::ui::TrayImage::Normal);
   }
 

@@ -99,7 +99,7 @@ class TestProgram {
   explicit TestProgram(const ProgramDirectory& directory) {
     setProgramDir(directory.path());
     program = std::make_unique<app::DesktopProgram>(
-        app::DesktopParts{dialogs, tray, hotKey, sound, database, [this] { ++processEnds; }});
+        app::DesktopParts{dialogs, tray, hotKey, sound, state, [this] { ++processEnds; }});
   }
   ~TestProgram() {
     program.reset();
@@ -119,7 +119,8 @@ class TestProgram {
   StandinTray tray;
   StandinHotKey hotKey;
   SilentSound sound;
-  Database database;
+  ProgramState state;
+  Database& database = state.database;
   int processEnds = 0;
   std::unique_ptr<app::DesktopProgram> program;
 };

@@ -21,7 +21,7 @@ namespace {
 // The monitor on the program's window, put together as the program does it.
 struct ProgramControllers {
   explicit ProgramControllers(TestProgram& test)
-      : controllers(test.program->window(), {test.program->database(), test.program->browser(), test.dialogs,
+      : controllers(test.program->window(), {test.program->state(), test.program->browser(), test.dialogs,
                                              test.program->planSelection(),
                                              [] { return std::string("http://127.0.0.1:1"); }, nullptr}) {
     test.program->gateMonitorButtons(controllers.monitorButtons());

@@ -214,7 +214,7 @@ class DesktopStartupTest : public QObject {
       QCOMPARE(nodes[i].planId, expected[i].planId);
       QCOMPARE(nodes[i].checked, expected[i].checked);
     }
-    QVERIFY(zorvqi::currentPlanTable()->hasRow(4));
+    QVERIFY(test.state.plans.current()->hasRow(4));
   }
 
   // The browser view sits on 浏览器框, shows the companion service's news page, and a right

@@ -52,9 +52,9 @@ class LiveFetchTest : public QObject {
     QVERIFY(settings.write(zorvqi::kConfigSection, utf8ToGbk("类别"), utf8ToGbk("<演示>")));
     zorvqi::PlanLoad load = zorvqi::loadPlans(f_->database, settings, f_->dialogs);
     QVERIFY(load.status == zorvqi::PlanLoadStatus::Loaded);
-    zorvqi::replacePlanTable(load.table);
+    f_->state.plans.replace(load.table);
     zorvqi::ui::showPlanTree(*f_->window.栏目框, load.tree);
-    f_->articles().append(zorvqi::ArticleRow{{"9", "", "old"}});
+    f_->articles().append(zorvqi::ui::ArticleRow{{"9", "", "old"}});
     f_->window.setStatus("start");
   }
   QTreeWidgetItem* categoryNode() { return f_->window.栏目框->topLevelItem(0); }
@@ -76,7 +76,6 @@ class LiveFetchTest : public QObject {
   void cleanup() {
     f_.reset();
     server_.reset();
-    zorvqi::replacePlanTable(nullptr);
     zorvqi::setCurrentClock(nullptr);
   }
 
@@ -134,7 +133,7 @@ class LiveFetchTest : public QObject {
         zorvqi::loadPlans(f_->database, zorvqi::SettingsFile(f_->file("zorvqi.ini")), f_->dialogs).tree);
     tree.setCurrentItem(tree.topLevelItem(0)->child(0));
     zorvqi::ui::LiveFetchHandler handler(tree, f_->pages(), f_->controllers->view(),
-                                         [](int id) { return zorvqi::currentPlanTable()->record(id); },
+                                         [this](int id) { return f_->state.plans.current()->record(id); },
                                          {.limit = 300ms, .abandonGrace = 5s});
     handler.fetchCurrentNode();
     const std::string node = zorvqi::ui::fromQString(tree.topLevelItem(0)->child(0)->text(0));

@@ -10,7 +10,7 @@
 #include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/program_dir.h"
-#include "store/database.h"
+#include "monitor/program_state.h"
 #include "support/ewe_standin/ewe_standin_fixture.h"
 #include "support/store_files.h"
 #include "text/charset.h"
@@ -37,7 +37,7 @@ class MainWindowFixture {
     browser.create(window.浏览器框);
     selection = std::make_unique<ui::TreeWidgetPlanSelection>(*window.栏目框);
     controllers = std::make_unique<ui::WindowControllers>(
-        window, ui::WindowServices{database, browser, dialogs, *selection,
+        window, ui::WindowServices{state, browser, dialogs, *selection,
                                    [] { return std::string(kServiceBase); }, nullptr, &tally});
     journal->reset();
   }
@@ -55,7 +55,8 @@ class MainWindowFixture {
 
   QTemporaryDir dir;
   std::unique_ptr<EweStandinJournal> journal;
-  Database database;
+  ProgramState state;
+  Database& database = state.database;
   RecordingDialogs dialogs;
   ui::MainWindow window;
   ui::BrowserView browser;

@@ -25,10 +25,15 @@ using zorvqi::testing::MainWindowFixture;
 
 namespace {
 
-zorvqi::ArticleRow titled(const char* title, const char* time = "5/3 9:07") {
-  zorvqi::ArticleRow row;
+// An article of plan 1 "论坛" with the extra info "附".
+zorvqi::NewArticle titled(const char* title, const char* time = "5/3 9:07", bool key = false) {
+  return zorvqi::NewArticle{1, utf8ToGbk("论坛"), utf8ToGbk(title), "http://x/1", utf8ToGbk("附"), time, key};
+}
+
+// A row as the list holds it, for rows put into the model directly.
+zorvqi::ui::ArticleRow rowTitled(const char* title) {
+  zorvqi::ui::ArticleRow row;
   row.cells[2] = utf8ToGbk(title);
-  row.cells[4] = time;
   return row;
 }
 
@@ -64,13 +69,10 @@ class WindowMonitorViewTest : public QObject {
   void cleanupTestCase() { zorvqi::setThreadPump(nullptr); }
   void init() {
     zorvqi::setCurrentClock(&clock_);
-    zorvqi::publishReminderSettings({});
-    zorvqi::roundAccumulators().takeAndReset();
     f_ = std::make_unique<MainWindowFixture>("");
   }
   void cleanup() {
     f_.reset();
-    zorvqi::resetReminderPending();
     zorvqi::setCurrentClock(nullptr);
   }
 
@@ -94,25 +96,31 @@ class WindowMonitorViewTest : public QObject {
     std::vector<int> seenAfterEachCall;
     QVERIFY(runOnWorker([&] {
       for (int i = 0; i < 3; ++i) {
-        view().insertArticleAtTop(titled("甲"));
+        view().showNewArticle(titled("甲"));
         seenAfterEachCall.push_back(rowsSeen.load());
       }
     }));
     QCOMPARE(seenAfterEachCall, (std::vector<int>{1, 2, 3}));
   }
 
+  // Stored articles go on top as plan, title and extra info in the title cell, live ones at the
+  // bottom with the live id and the plan in a cell of its own.
   void listRowsAreInsertedAppendedMarkedTrimmedAndCleared() {
     QVERIFY(runOnWorker([&] {
-      view().appendArticle(titled("旧"));
-      view().insertArticleAtTop(titled("乙"));
-      view().insertArticleAtTop(titled("甲", "12/25 10:07"));
+      view().showLiveArticle(titled("旧"));
+      view().showNewArticle(titled("乙", "5/3 9:07", true));
+      view().showNewArticle(titled("甲", "12/25 10:07"));
       view().markTopRowAtRoundEnd();
     }));
     auto& rows = f_->articles();
     QCOMPARE(rows.rowCount(), 3);
-    QCOMPARE(f_->cell(0, 2), std::string("甲"));
-    QCOMPARE(f_->cell(1, 2), std::string("乙"));
-    QCOMPARE(f_->cell(2, 2), std::string("旧"));
+    const std::vector<std::string> newest{f_->cell(0, 0), f_->cell(0, 1), f_->cell(0, 2), f_->cell(0, 3)};
+    QCOMPARE(newest, (std::vector<std::string>{"", "", "论坛  甲  附", "http://x/1"}));
+    QCOMPARE(f_->cell(1, 2), std::string("论坛  乙  附"));
+    QVERIFY(rows.article(1).marked && !rows.article(0).marked);
+    const std::vector<std::string> live{f_->cell(2, 0), f_->cell(2, 1), f_->cell(2, 2), f_->cell(2, 3)};
+    QCOMPARE(live, (std::vector<std::string>{"-1", "论坛", "旧  附", "http://x/1"}));
+    QVERIFY(!rows.article(2).marked);
     QCOMPARE(f_->cell(0, 4), std::string("10:07"));
     QVERIFY(rows.hasRoundEndImage(0));
     QVERIFY(!rows.data(rows.index(0, 4), Qt::DecorationRole).isNull());
@@ -121,7 +129,7 @@ class WindowMonitorViewTest : public QObject {
 
     QVERIFY(runOnWorker([&] { view().trimArticles(2); }));
     QCOMPARE(rows.rowCount(), 2);
-    QCOMPARE(f_->cell(1, 2), std::string("乙"));  // the oldest, at the bottom, went
+    QCOMPARE(f_->cell(1, 2), std::string("论坛  乙  附"));  // the oldest, at the bottom, went
     QVERIFY(runOnWorker([&] { view().clearArticles(); }));
     QCOMPARE(rows.rowCount(), 0);
     QVERIFY(runOnWorker([&] { view().markTopRowAtRoundEnd(); }));  // no row: nothing to mark
@@ -129,9 +137,9 @@ class WindowMonitorViewTest : public QObject {
 
   void storedRowsAreCountedForTheirDayOnly() {
     QCOMPARE(f_->tally.lastRoundTime(), std::string());
-    view().insertArticleAtTop(titled("a"));
-    view().insertArticleAtTop(titled("b"));
-    view().appendArticle(titled("a page load's row"));
+    view().showNewArticle(titled("a"));
+    view().showNewArticle(titled("b"));
+    view().showLiveArticle(titled("a live fetch's row"));
     QCOMPARE(f_->tally.storedOn(clock_.now()), std::int64_t{2});
     const zorvqi::LocalTime yesterday = clock_.now();
     zorvqi::LocalTime nextDay = yesterday;
@@ -140,14 +148,14 @@ class WindowMonitorViewTest : public QObject {
     nextDay.minute = 0;
     QCOMPARE(f_->tally.storedOn(nextDay), std::int64_t{0});  // midnight passed: none yet today
     clock_.set(nextDay);
-    view().insertArticleAtTop(titled("c"));
+    view().showNewArticle(titled("c"));
     QCOMPARE(f_->tally.storedOn(nextDay), std::int64_t{1});
     QCOMPARE(f_->tally.storedOn(yesterday), std::int64_t{0});
     clock_.set(yesterday);
   }
 
   void theListTrimsThreeHundredRowsToTwoHundredEighty() {
-    for (int i = 0; i < 300; ++i) f_->articles().append(titled(i < 280 ? "留" : "去"));
+    for (int i = 0; i < 300; ++i) f_->articles().append(rowTitled(i < 280 ? "留" : "去"));
     QVERIFY(runOnWorker([&] { view().trimArticles(280); }));
     QCOMPARE(f_->articles().rowCount(), 280);
     QCOMPARE(f_->cell(279, 2), std::string("留"));
@@ -164,7 +172,7 @@ class WindowMonitorViewTest : public QObject {
       zorvqi::ScopedThreadCancelFlag scope(&flag);
       view().appendStatus("x");
       view().setStatus("y");
-      view().insertArticleAtTop(titled("甲"));
+      view().showNewArticle(titled("甲"));
       view().addPopupRow("t", "u", false);
     }));
     QCOMPARE(f_->status(), QStringLiteral("前"));
@@ -224,8 +232,6 @@ class WindowMonitorRoundTest : public QObject {
   void cleanupTestCase() { zorvqi::setThreadPump(nullptr); }
   void init() {
     zorvqi::setCurrentClock(&clock_);
-    zorvqi::publishReminderSettings({});
-    zorvqi::roundAccumulators().takeAndReset();
     site_ = std::make_unique<zorvqi::demo::DemoSite>(zorvqi::demo::DemoSiteOptions{0, 3, 0s, 100ms});
     QVERIFY(site_->start());
     const std::string base = site_->baseUrl();
@@ -240,7 +246,7 @@ class WindowMonitorRoundTest : public QObject {
     QVERIFY(settings.write(zorvqi::kConfigSection, utf8ToGbk("类别"), utf8ToGbk("<演示>")));
     zorvqi::PlanLoad load = zorvqi::loadPlans(f_->database, settings, f_->dialogs);
     QVERIFY(load.status == zorvqi::PlanLoadStatus::Loaded);
-    zorvqi::replacePlanTable(load.table);
+    f_->state.plans.replace(load.table);
     zorvqi::ui::showPlanTree(*f_->window.栏目框, load.tree);
     planNode_ = f_->window.栏目框->topLevelItem(0)->child(0);
     QCOMPARE(planNode_->checkState(0), Qt::Checked);
@@ -250,13 +256,11 @@ class WindowMonitorRoundTest : public QObject {
   void cleanup() {
     f_.reset();
     site_.reset();
-    zorvqi::replacePlanTable(nullptr);
-    zorvqi::resetReminderPending();
     zorvqi::setCurrentClock(nullptr);
   }
 
   void fetchAllPutsNewRowsOnTopWhileTheWindowKeepsWorking() {
-    f_->articles().append(titled("旧行"));
+    f_->articles().append(rowTitled("旧行"));
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] { ++ticks; });

@@ -11,7 +11,7 @@
 #include <deque>
 #include <vector>
 
-#include "monitor/monitor_view.h"
+#include "ui/main/article_row.h"
 
 namespace zorvqi::ui {
 

@@ -11,7 +11,7 @@
 #include <QMenu>
 #include <memory>
 
-#include "monitor/monitor_view.h"
+#include "ui/main/article_row.h"
 
 namespace zorvqi::ui {
 

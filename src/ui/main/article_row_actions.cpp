@@ -19,8 +19,6 @@
 namespace zorvqi::ui {
 namespace {
 
-const char* const kLiveRowId = "-1";
-
 std::string cell(const ArticleRow& row, ArticleColumn column) {
   return row.cells[static_cast<std::size_t>(column)];
 }

@@ -33,6 +33,7 @@
 #include "ui/main/article_list_model.h"
 #include "ui/main/article_menu.h"
 #include "ui/main/article_pages.h"
+#include "ui/main/article_row.h"
 
 namespace zorvqi {
 class Database;

@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <algorithm>
 
+#include "monitor/monitor.h"
 #include "ui/main/main_window_layout.h"
 #include "ui/main/plan_tree_view.h"
 #include "ui/main/status_box.h"
@@ -88,7 +89,7 @@ void MainWindow::createControls() {
   左一框->setGeometry(0, kDesignHeight - 43, 200, 43);
   标签13 = named(new QLabel(QStringLiteral("频率"), 左一框), u"标签13");
   标签13->setGeometry(4, 10, 28, 22);
-  频率框 = named(new QLineEdit(QStringLiteral("600"), 左一框), u"频率框");
+  频率框 = named(new QLineEdit(QString::number(kDefaultIntervalSeconds), 左一框), u"频率框");
   频率框->setGeometry(32, 10, 40, 22);
   运行 = named(new QPushButton(QStringLiteral("监控勾选"), 左一框), u"运行");
   运行->setGeometry(76, 6, 60, 30);

@@ -3,10 +3,17 @@
 #include "ui/qtsupport/qt_text.h"
 
 namespace zorvqi::ui {
+namespace {
+
+QString captionFor(const Monitor& monitor) {
+  return monitor.running() ? QStringLiteral("停止监控") : QStringLiteral("监控勾选");
+}
+
+}  // namespace
 
 MonitorButtons::MonitorButtons(QPushButton& run, QPushButton& fetchAll, QLineEdit& interval, Monitor& monitor)
     : run_(&run), interval_(&interval), monitor_(monitor) {
-  run.setText(toQString(monitor.runCaption()));
+  run.setText(captionFor(monitor));
   connect(&run, &QPushButton::clicked, this, &MonitorButtons::toggleMonitor);
   connect(&fetchAll, &QPushButton::clicked, this, &MonitorButtons::fetchAllNow);
 }
@@ -16,7 +23,7 @@ void MonitorButtons::toggleMonitor() {
   if (!monitor_.running() && !mayStart()) return;
   run_->setEnabled(false);
   monitor_.toggleMonitor(interval_ ? fromQString(interval_->text()) : std::string());
-  run_->setText(toQString(monitor_.runCaption()));
+  run_->setText(captionFor(monitor_));
   run_->setEnabled(true);
 }
 

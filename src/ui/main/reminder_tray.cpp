@@ -1,6 +1,5 @@
 #include "ui/main/reminder_tray.h"
 
-#include "monitor/round_end_reminder.h"
 #include "ui/qtsupport/qt_text.h"
 
 namespace zorvqi::ui {
@@ -19,7 +18,7 @@ void ReminderTray::showNewArticles() {
 }
 
 void ReminderTray::resetTray() {
-  resetReminderPending();
+  pending_.clear();
   icon_.show(TrayImage::Normal, tipText(fromQString(QStringLiteral("暂无新文章"))));
 }
 

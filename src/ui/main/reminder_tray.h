@@ -2,19 +2,20 @@
 //
 // Contract: every tip ends with "\r\n" + the installation's title (`alias`, GBK):
 // `showWelcome` shows the normal icon with the welcome greeting; `showNewArticles` the
-// new-article icon with "监控到新文章！"; `resetTray` clears reminderPending and shows the
+// new-article icon with "监控到新文章！"; `resetTray` clears the pending reminder it was given and shows the
 // normal icon with "暂无新文章". `remove` takes the icon away. Thread safety: UI thread only.
 #pragma once
 
 #include <string>
 
+#include "monitor/reminder_pending.h"
 #include "ui/platform/tray_icon.h"
 
 namespace zorvqi::ui {
 
 class ReminderTray {
  public:
-  explicit ReminderTray(TrayIcon& icon) : icon_(icon) {}
+  ReminderTray(TrayIcon& icon, ReminderPending& pending) : icon_(icon), pending_(pending) {}
 
   void setAlias(std::string alias) { alias_ = std::move(alias); }
   void showWelcome();
@@ -28,6 +29,7 @@ class ReminderTray {
 
  private:
   TrayIcon& icon_;
+  ReminderPending& pending_;
   std::string alias_;
 };
 

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <thread>
 
+#include "monitor/program_state.h"
 #include "monitor/store_plan_runner.h"
-#include "store/plan_table.h"
 #include "ui/browser/browser_pages.h"
 #include "ui/browser/show_in_browser_box.h"
 #include "ui/main/article_list_view.h"
@@ -42,21 +42,22 @@ WindowControllers::WindowControllers(MainWindow& window, WindowServices services
   // The window's first focus goes to the list: in the search box it would take the hint away
   // and replace the welcome line before the user has asked for anything.
   window.文章列表框->setFocus();
-  pages_ = std::make_unique<ArticlePages>(services.database, *view_, *articles_, *window.文章列表框,
+  pages_ = std::make_unique<ArticlePages>(services.state.database, *view_, *articles_, *window.文章列表框,
                                           *window.迷你首页);
   listButtons_ = std::make_unique<ArticleListButtons>(*window.收藏按钮, *window.全部文章按钮,
                                                       *window.挡表头的透明标签, *window.文章列表框, *pages_);
   searchBox_ = std::make_unique<ArticleSearchBox>(*window.搜索框, *pages_, *view_);
   connectMiniHomeButton(*window.迷你首页, services.browser, services.serviceBase);
   rowActions_ =
-      std::make_unique<ArticleRowActions>(*window.文章列表框, *articles_, *pages_, services.database,
+      std::make_unique<ArticleRowActions>(*window.文章列表框, *articles_, *pages_, services.state.database,
                                           services.browser, *view_, std::move(services.serviceBase));
-  runner_ = std::make_unique<StorePlanRunner>(services.database, *view_);
-  monitor_ = std::make_unique<Monitor>(*view_, services.selection, services.dialogs, *runner_,
+  runner_ = std::make_unique<StorePlanRunner>(services.state, *view_);
+  monitor_ = std::make_unique<Monitor>(services.state, *view_, services.selection, services.dialogs, *runner_,
                                        std::move(services.senders));
   buttons_ = std::make_unique<MonitorButtons>(*window.运行, *window.一键提取, *window.频率框, *monitor_);
-  liveFetch_ = std::make_unique<LiveFetchHandler>(*window.栏目框, *pages_, *view_, [](int planId) {
-    const PlanTablePtr table = currentPlanTable();
+  PlanTableSlot& plans = services.state.plans;
+  liveFetch_ = std::make_unique<LiveFetchHandler>(*window.栏目框, *pages_, *view_, [&plans](int planId) {
+    const PlanTablePtr table = plans.current();
     return table->hasRow(planId) ? std::shared_ptr<const Plan>(table->record(planId)) : nullptr;
   });
 }

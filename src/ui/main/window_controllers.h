@@ -7,7 +7,8 @@
 // A click on 迷你首页 shows the news page with the button's query when it leaves the button
 // pressed, the placeholder page when released (also while the service has no address).
 // Status lines of these parts go through `view()`.
-// `WindowServices`: the store, the browser view, the dialogs the monitor refuses through, the
+// `WindowServices`: the program's state (its store, plan table, settings and accumulators),
+// the browser view, the dialogs the monitor refuses through, the
 // plan tree's selection (tree_widget_plan_selection.h),
 // the companion service's base address (asked for when a QR-code page is shown) and the
 // round-end mail and web push (empty: none). The window and the services must outlive this object.
@@ -29,8 +30,8 @@
 #include "ui/main/window_monitor_view.h"
 
 namespace zorvqi {
-class Database;
 class Dialogs;
+struct ProgramState;
 class PlanSelection;
 class StorePlanRunner;
 }  // namespace zorvqi
@@ -40,7 +41,7 @@ namespace zorvqi::ui {
 class MainWindow;
 
 struct WindowServices {
-  Database& database;
+  ProgramState& state;
   BrowserView& browser;
   Dialogs& dialogs;
   PlanSelection& selection;

@@ -31,16 +31,16 @@ void WindowMonitorView::appendRawStatus(const std::string& text) {
   });
 }
 
-void WindowMonitorView::insertArticleAtTop(const ArticleRow& row) {
+void WindowMonitorView::showNewArticle(const NewArticle& article) {
   runOnUiThread([&] {
-    if (articles_) articles_->insertAtTop(row);
+    if (articles_) articles_->insertAtTop(roundArticleRow(article));
     if (tally_) tally_->articleStored(currentClock().now());
   });
 }
 
-void WindowMonitorView::appendArticle(const ArticleRow& row) {
+void WindowMonitorView::showLiveArticle(const NewArticle& article) {
   runOnUiThread([&] {
-    if (articles_) articles_->append(row);
+    if (articles_) articles_->append(liveArticleRow(article));
   });
 }
 

@@ -3,9 +3,10 @@
 //
 // Contract: implements MonitorView (monitor/monitor_view.h) on the window. Status texts go
 // to the window's status box operations (MainWindow::setStatus and appendRawStatus, see
-// status_box.h); list rows go to the ArticleListModel. The popup, tray and
+// status_box.h); articles go to the ArticleListModel as rows (article_row.h: a stored
+// article at the top, a live one at the bottom). The popup, tray and
 // sound calls go to `ReminderHooks`; a hook left empty does nothing. Given a RunTally, each
-// row that reaches the top of the list (a stored article) is counted in it at the clock's
+// stored article is counted in it at the clock's
 // time, and each round's end is kept there with its long time text.
 // Every call made on another thread is run on the UI thread as a blocking queued call
 // (ui_thread.h), so it returns once the change is made; a call of a cancelled worker, or one
@@ -43,8 +44,8 @@ class WindowMonitorView : public MonitorView {
   void setStatus(const std::string& text) override;
   void appendRawStatus(const std::string& text) override;
 
-  void insertArticleAtTop(const ArticleRow& row) override;
-  void appendArticle(const ArticleRow& row) override;
+  void showNewArticle(const NewArticle& article) override;
+  void showLiveArticle(const NewArticle& article) override;
   void clearArticles() override;
   void trimArticles(int keep) override;
   void markTopRowAtRoundEnd() override;
