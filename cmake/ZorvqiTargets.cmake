@@ -1,6 +1,6 @@
 # Helpers that keep each folder's CMake file short and the layer arrows explicit.
 
-# Core code holds its texts as GBK, the system's one encoding: its narrow string literals,
+# Core code holds its texts as GBK, the program's one encoding: its narrow string literals,
 # written in UTF-8 in the source, are compiled to GBK bytes. GB18030 is named because it
 # agrees with GBK on every Chinese character and can also encode the odd symbol in the
 # standard headers (the micro sign of <chrono>), which plain GBK refuses. Qt code keeps

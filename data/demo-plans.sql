@@ -1,5 +1,5 @@
--- Demo plans for the demo forum (tools/demo-site, 127.0.0.1:18931). Replace them with your
--- own plans in the plan editor, or delete them on the options window's database page.
+-- Demo plans for the demo forum (tools/demo-site, 127.0.0.1:18931). Once your own plans are
+-- there, delete these: zorvqi-cli sql <<< 'DELETE FROM rule WHERE id<=3'.
 INSERT INTO rule (class, code, name, url, cookie, ua, arttile, arturl, lasttime, buquan, regular,
                   before, after, tindex, uindex, oindex, isdo, lastid, type, postinfo, tcode)
 VALUES

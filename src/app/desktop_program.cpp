@@ -186,7 +186,7 @@ void DesktopProgram::showNewsPage() {
 }
 
 void DesktopProgram::registerHotKey() {
-  // The hot key reaches the window through 标签13, whose handler toggles it.
+  // Alt+Q shows the main window when it is hidden and hides it when it is shown.
   switch (parts_.hotKey.grab(Qt::AltModifier, Qt::Key_Q, [this] { window_->toggleMainWindow(); })) {
     case ui::HotKeyGrab::Grabbed:
       return;

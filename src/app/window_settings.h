@@ -2,7 +2,7 @@
 // it into a size, a place, a row height and row colours.
 //
 // Contract: `readWindowSettings` reads "高度", "宽度", "别名", "行高", "行色1", "行色2" and
-// "频率" of section "配置" directly (not through configItem); numbers follow the system's
+// "频率" of section "配置" directly (not through configItem); numbers follow the program's
 // text-to-number rule, so a missing key reads as 0. A row height below 18 becomes 30. A row
 // colour is a value 0x00BBGGRR; a key that is missing altogether gives no colour, so the
 // list keeps its own instead of painting black rows under black text. `startupWindowSize`

@@ -1,7 +1,7 @@
 // The wall clock, replaceable so that tests can fix the time.
 //
 // Contract: `Clock::now` returns the current local date and time. `currentClock()` is the
-// clock every part of the system reads; `setCurrentClock` replaces it (tests only; pass
+// clock every part of the program reads; `setCurrentClock` replaces it (tests only; pass
 // nullptr to go back to the system clock). Thread safety: reading the clock is safe from any
 // thread; replacing it must happen while no other thread reads it.
 #pragma once

@@ -1,6 +1,6 @@
 // Message boxes and the input dialog, as a port.
 //
-// Contract: every message box and input dialog of the system goes through a `Dialogs`; the
+// Contract: every message box and input dialog of the program goes through a `Dialogs`; the
 // desktop shows real ones, the headless program prints them, tests answer them with
 // `RecordingDialogs`. All texts are GBK. A caller never holds the store lock while it calls.
 // Thread safety: implementations decide; the desktop's must be called on the UI thread.

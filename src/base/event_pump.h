@@ -1,6 +1,6 @@
 // What a wait does while it waits.
 //
-// Contract: every wait of the system (for a thread, a pause, a lock) goes through
+// Contract: every wait of the program (for a thread, a pause, a lock) goes through
 // `threadPump().waitUntil`. It returns once `condition` holds, the deadline has passed, the
 // calling thread's cancel flag (cancel_flag.h) is set, or the program has begun to stop. The
 // condition is checked first, so a wait whose condition already holds returns at once.

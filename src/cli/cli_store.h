@@ -1,7 +1,7 @@
 // The store as the headless commands open it: programFile("zorv.db"), never created.
 //
 // Contract: `openProgramStore` opens the database it is given on the program directory's zorv.db and
-// returns true, or prints the system's message for a missing or unopenable database on
+// returns true, or prints the desktop program's message for a missing or unopenable database on
 // standard error and returns false (the command then exits with kExitUsage).
 // `StderrDialogs` prints every message box text on standard error and answers Ok; it
 // cancels every input dialog. Thread safety: main thread only.

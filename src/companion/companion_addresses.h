@@ -1,8 +1,8 @@
-// Where the companion web service's pages live and the queries the system asks them with.
+// Where the companion web service's pages live and the queries the program asks them with.
 //
 // Contract: an address is the service's base address ("http://127.0.0.1:PORT", see
 // companion_service.h) + path + "?" + query. The news page queries carry the product code,
-// the program version and the system name; the QR-code page takes an already percent-encoded
+// the program version and the product name; the QR-code page takes an already percent-encoded
 // value. Thread safety: constants and pure functions.
 #pragma once
 

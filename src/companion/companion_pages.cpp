@@ -9,7 +9,7 @@ namespace zorvqi {
 
 namespace {
 
-// Page texts are written here as GBK like every text of the system and served as UTF-8.
+// Page texts are written here as GBK like every text of the core and served as UTF-8.
 std::string pageHead(std::string_view titleGbk) {
   return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + gbkToUtf8(titleGbk) +
          "</title><style>body{font-family:sans-serif;font-size:13px;margin:12px;color:#333}"

@@ -1,6 +1,6 @@
 // The companion web service: the news page and the QR-code page, served in process.
 //
-// Contract: `start` binds 127.0.0.1 (loopback only) on a port the system picks and serves on
+// Contract: `start` binds 127.0.0.1 (loopback only) on a port the operating system picks and serves on
 // threads of its own until `stop` or destruction. It answers GET (and HEAD) on the news page
 // path and the QR-code page path of companion_addresses.h with the pages of
 // companion_pages.h, and 404 on every other path or method. Its responses forbid scripts

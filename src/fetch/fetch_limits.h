@@ -1,6 +1,6 @@
-// The limits every HTTP request of the system runs under.
+// The limits every HTTP request of the program runs under.
 //
-// Contract: the defaults are the system's: 50 s to resolve and connect, a transfer that
+// Contract: the defaults: 50 s to resolve and connect, a transfer that
 // sends and receives nothing for 50 s ends, no request lasts past 110 s (below the monitor's
 // 120 s wait for a worker), and a response body is cut at 64 MiB so a hostile or broken site
 // cannot exhaust memory; a decompressed body is cut at the same size. Only tests set other

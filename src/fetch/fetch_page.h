@@ -1,4 +1,4 @@
-// The one entry through which the system reads a page.
+// The one entry through which the monitor, the live fetch and the rule test read a page.
 //
 // Contract: `fetchPage` sends the request through the first HTTP stack, decompresses the
 // body when it is gzip (whatever the gzip switch) or, with the gzip switch 1, zlib; a gzip

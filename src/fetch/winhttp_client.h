@@ -1,5 +1,5 @@
-// The first HTTP stack: the request the system made through the WinHTTP request object,
-// sent with libcurl.
+// The first HTTP stack: a libcurl request configured to behave as a WinHTTP request object
+// does (limits, header handling, redirects).
 //
 // Contract: `winHttpFetch` accepts only "http://" and "https://" URLs (scheme in any case)
 // and sends the URL as UTF-8 with spaces, control characters and bytes above 0x7F after the

@@ -1,4 +1,4 @@
-// The second HTTP stack: the request the system made through WinINet, sent with libcurl.
+// The second HTTP stack: a libcurl request configured to behave as a WinINet request does.
 //
 // Contract: `winInetFetch` builds the address from `splitUrl` (so a URL without a scheme is
 // fetched as "http://"), with spaces, control characters and bytes above 0x7F of the object

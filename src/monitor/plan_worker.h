@@ -7,7 +7,7 @@
 // rules of the reminder settings in force to the new ones (their titles are decoded then, not
 // before), stores and shows each new article, collects it for the round's reminders, records
 // the plan's latest article in `rule`, and keeps the address cache and its counter. It writes
-// its progress lines to the view's status box exactly as the user knows them, and returns
+// its progress lines to the view's status box word for word as the desktop shows them, and returns
 // how the run ended. It runs on the calling thread and returns when done.
 // - Two runs of one plan never overlap: a run first waits for the plan id's lock among the
 //   program's run locks (`ProgramState::plans`), whatever table its record came from, and then starts from

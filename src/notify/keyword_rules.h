@@ -1,7 +1,7 @@
 // The per-article and round-end rules of the reminder settings.
 //
 // Contract: pure functions of a `ReminderSettings` record. A keyword is found in a title
-// by the system's GBK search: a match starts only at a character boundary and the ASCII
+// by the GBK search of text/gbk_string.h: a match starts only at a character boundary and the ASCII
 // letters of every byte (second bytes of double-byte characters included) are folded.
 // `judgeArticle` applies, in order, the exclusion keywords, the key test and the store
 // condition; an article it drops is not stored, counted, listed or reminded.
@@ -25,7 +25,7 @@ struct ArticleJudgement {
 
 ArticleJudgement judgeArticle(const ReminderSettings& settings, std::string_view title);
 
-// Which phone texts an article goes into (rule 5); all false when the phone condition rules
+// Which phone texts an article goes into; all false when the phone condition rules
 // it out.
 struct PhoneTargets {
   bool wechat = false;
@@ -34,7 +34,7 @@ struct PhoneTargets {
 };
 PhoneTargets phoneTargetsFor(const ReminderSettings& settings, bool key);
 
-// Whether an article gets a popup row (rule 6).
+// Whether an article gets a popup row.
 bool addsPopupRow(const ReminderSettings& settings, bool key);
 
 // Round end: the sound plays for any stored article when a computer channel is on and the

@@ -1,4 +1,4 @@
-// One monitoring plan: a row of table `rule` as the system holds it in memory, plus the
+// One monitoring plan: a row of table `rule` as it is held in memory, plus the
 // runtime state the plan worker keeps between rounds.
 //
 // Contract: every field of a freshly made record is empty or 0, which is also what a position

@@ -12,9 +12,9 @@
 // file. A write fails (false, file unchanged) when the file is read-only, the directory
 // cannot take the temporary file, or the section, key or value would break the line format
 // (a line break anywhere, "=" in a key, "]" in a section name).
-// `configItem` is the access the system uses for section "配置": a non-empty value is written,
+// `configItem` is how every part reads and writes section "配置": a non-empty value is written,
 // an empty one is read, so it never writes an empty value.
-// Thread safety: no locking between processes or threads; the system uses the file from the
+// Thread safety: no locking between processes or threads; the programs use the file from the
 // UI thread only.
 #pragma once
 

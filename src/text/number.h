@@ -16,7 +16,7 @@ namespace zorvqi {
 std::int32_t textToInt32(std::string_view text);
 std::int64_t textToInt64(std::string_view text);
 
-// The decimal text of a number, as the system writes ids and counts.
+// The decimal text of a number, as ids and counts are written everywhere.
 std::string decimalText(std::int64_t value);
 
 }  // namespace zorvqi

@@ -1,4 +1,4 @@
-// Turning a fetched body into the system's GBK text.
+// Turning a fetched body into GBK text, the one encoding the core works in.
 //
 // Contract: with `gbk` set the body already is GBK and the text is its bytes up to the first
 // zero byte. Otherwise the body is read as UTF-8 (leniently, see charset.h: an invalid

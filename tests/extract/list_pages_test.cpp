@@ -85,7 +85,9 @@ std::size_t countOccurrences(std::string_view text, std::string_view needle) {
 
 TEST(RealPages, HackerNewsTitlesInPageOrder) {
   const std::filesystem::path page = realPagesDir() / "hacker_news.html";
-  if (!std::filesystem::exists(page)) GTEST_SKIP() << "no saved real pages at " << page;
+  if (!std::filesystem::exists(page))
+    GTEST_SKIP() << "SKIPPED: saved real page not found: " << page
+                 << " (the folder of saved real pages lies beside the checkout)";
   const std::string source = normaliseSource(utf8ToGbk(readFileBytes(page)));
   const std::vector<Match> matches = findMatches("<td class=\"title\"><a href=\"(.*?)\">(.*?)</a>", source);
   ASSERT_EQ(matches.size(), countOccurrences(source, "<td class=\"title\"><a href=\""));
@@ -102,7 +104,9 @@ TEST(RealPages, HackerNewsTitlesInPageOrder) {
 
 TEST(RealPages, XinhuaGbkLinksWithChineseTitles) {
   const std::filesystem::path page = realPagesDir() / "xinhua.gbk.html";
-  if (!std::filesystem::exists(page)) GTEST_SKIP() << "no saved real pages at " << page;
+  if (!std::filesystem::exists(page))
+    GTEST_SKIP() << "SKIPPED: saved real page not found: " << page
+                 << " (the folder of saved real pages lies beside the checkout)";
   const std::string source = normaliseSource(readFileBytes(page));
   const std::vector<Match> matches = findMatches("<li><a href=\"([^\"]*)\"[^>]*>([^<]*)</a></li>", source);
   ASSERT_GE(matches.size(), 5u);

@@ -44,7 +44,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(BytesToPageText, RealUtf8PageKeepsChineseAndMarksWhatGbkLacks) {
   const std::filesystem::path file = testing::realPagesDir() / "xinhua.html";
-  if (!std::filesystem::exists(file)) GTEST_SKIP() << "no saved real pages at " << file;
+  if (!std::filesystem::exists(file))
+    GTEST_SKIP() << "SKIPPED: saved real page not found: " << file
+                 << " (the folder of saved real pages lies beside the checkout)";
   const auto page = testing::readFileBytes(file);
   ASSERT_FALSE(page.empty());
   const std::string text = bytesToPageText(page, false);

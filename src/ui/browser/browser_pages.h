@@ -1,4 +1,4 @@
-// Which page the system shows in the browser box on each occasion.
+// Which page the browser box shows on each occasion.
 //
 //   start-up, after the plans are loaded     startupPage: the news page, start-up query
 //   迷你首页 pressed / released               miniHomePage: the news page, button query / ""

@@ -1,4 +1,4 @@
-// BrowserView: the one wrapper through which the system uses the browser library.
+// BrowserView: the one wrapper through which the program uses the browser library.
 //
 // Contract: `create(host)` loads moduleFile("ewe.dll") on first use, then makes the web view
 // as a child of `host` with wkeCreateWindow, wkeGetFromWindow, wkeGetWebView, wkeSetUserData,

@@ -1,4 +1,4 @@
-// The main window of the desktop program: its controls, named as the system names them.
+// The main window of the desktop program: its controls, each under its own Chinese name.
 //
 // Contract: the constructor creates every control of the window with its Qt object name
 // and member name, captions and initial texts, at its design place in the design size

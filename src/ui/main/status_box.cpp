@@ -10,7 +10,7 @@
 namespace zorvqi::ui {
 namespace {
 
-// The box holds "\n" line breaks; the system's texts carry "\r\n" (a lone "\r" is dropped).
+// The box holds "\n" line breaks; our texts carry "\r\n" (a lone "\r" is dropped).
 QString boxText(const std::string& text) {
   QString converted = toQString(text);
   converted.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

@@ -1,4 +1,4 @@
-// The status box operations on 状态框, the one line that carries the system's short messages.
+// The status box operations on 状态框, the one line that carries the program's short messages.
 //
 // Contract: texts are GBK; a "\r\n" in them is a line break of the box. `setStatusText`
 // replaces the box's text; `appendRawStatusText` adds a text at the end unchanged (no line
