@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/desktop_program.h"
+#include "app/round_reminders.h"
 #include "app/termination_signals.h"
 #include "app/x11_platform.h"
 #include "base/clock.h"
@@ -61,11 +62,15 @@ int main(int argc, char** argv) {
   QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                    [&program](QSessionManager&) { program.saveInterval(); });
   QObject::connect(&app, &QCoreApplication::aboutToQuit, &app, [&program] { program.exitProgram(); });
+  // The popup list exists from start-up on; the program's exit closes it.
+  zorvqi::ui::PopupReminder popup(zorvqi::app::popupActionsOf(program), program.window(),
+                                  state.reminderSettings);
+  zorvqi::app::attachPopup(program, popup);
   if (program.start() == zorvqi::app::StartResult::Refused) return 0;
   dialogs.setParent(&program.window());
 
-  // The article list and the monitor on the window, with the round end's mail and pushes;
-  // popup hooks join with the popup window.
+  // The article list and the monitor on the window, with the round end's mail, pushes, popup,
+  // tray and sound.
   const zorvqi::MailSender mail(state.reminderSettings, zorvqi::currentClock());
   const zorvqi::PushSender push(state.reminderSettings);
   const zorvqi::RoundEndSenders senders{&mail, &push};
@@ -73,10 +78,7 @@ int main(int argc, char** argv) {
       program.window(),
       {state, program.browser(), dialogs, program.planSelection(),
        [&program] { return program.companion().baseAddress(); }, senders, &program.runTally()});
-  controllers.view().setReminderHooks(
-      {.showNewArticleTray = [&program] { program.reminderTray().showNewArticles(); },
-       .playReminderSound = [&program,
-                             &state] { program.sound().play(state.sound.bytes(), program.window()); }});
+  zorvqi::app::connectRoundReminders(program, controllers.view(), popup);
   zorvqi::ui::NotesPad notes(program.window(), program.settings(), zorvqi::currentClock());
   program.setMonitorStop([&controllers] { controllers.monitor().abandonAll(); });
   program.gateMonitorButtons(controllers.monitorButtons());

@@ -1,0 +1,132 @@
+// The round-end reminders of the desktop program, put together as the program does it: a
+// round on the demo forum fills the popup list, switches the tray and plays the sound the
+// monitor prepared; a tray click resets the tray; the exit closes the popup.
+#include <QtTest>
+
+#include "app/round_reminders.h"
+#include "demo_site.h"
+#include "desktop_fixture.h"
+#include "monitor/reminder_sound.h"
+#include "ui/main/window_controllers.h"
+#include "ui/qtsupport/ui_thread.h"
+
+using namespace std::chrono_literals;
+using namespace zorvqi::testing;
+using zorvqi::app::StartResult;
+
+namespace {
+
+// Popup and sound on for every stored article, rows cleared by the auto-clear.
+constexpr const char* kPopupAndSound = "提醒方式=1001010\n条件通知电脑=假\n不关弹窗=0\n";
+
+std::string forumPlan(const std::string& base) {
+  return "INSERT INTO rule (id, class, code, name, url, ua, buquan, regular, before, after, tindex, uindex, "
+         "oindex, isdo, type) VALUES (1, 1, '1', '论坛', '" +
+         base + "/forum/list.php', 'User-Agent: t', '" + base +
+         "[1]', '<li><a href=\"(.*?)\">(.*?)</a><span>(\\d*)</span></li>', '<ul id=\"list\">', '</ul>', 2, "
+         "3, "
+         "'', 1, 8);";
+}
+
+// The desktop program on the demo forum with its popup, controllers and reminder hooks.
+class ReminderProgram {
+ public:
+  explicit ReminderProgram(zorvqi::demo::DemoSite& site) {
+    dir.addBrowserLibrary();
+    dir.addDatabase(forumPlan(site.baseUrl()));
+    dir.writeSettings(std::string("[配置]\n类别=<演示>\n") + kPopupAndSound);
+    test = std::make_unique<TestProgram>(dir);
+    zorvqi::app::DesktopProgram& program = *test->program;
+    popup = std::make_unique<zorvqi::ui::PopupReminder>(zorvqi::app::popupActionsOf(program),
+                                                        program.window(), test->state.reminderSettings);
+    zorvqi::app::attachPopup(program, *popup);
+    started = program.start() == StartResult::Started;
+    controllers = std::make_unique<zorvqi::ui::WindowControllers>(
+        program.window(),
+        zorvqi::ui::WindowServices{test->state, program.browser(), test->dialogs, program.planSelection(),
+                                   [] { return std::string("http://127.0.0.1:1"); }, nullptr});
+    zorvqi::app::connectRoundReminders(program, controllers->view(), *popup);
+  }
+  ~ReminderProgram() {
+    controllers.reset();
+    popup.reset();
+    test.reset();
+  }
+
+  // The round-end reminder's last line: the tray and the sound come before it.
+  bool waitForRoundEnd() {
+    return zorvqi::threadPump().waitUntil(
+               [this] { return test->status().find("发现有新文章！") != std::string::npos; },
+               zorvqi::SteadyClock::now() + 30s) == zorvqi::WaitResult::Satisfied;
+  }
+  int popupRows() { return popup->window() ? popup->window()->rowCount() : -1; }
+
+  ProgramDirectory dir;
+  std::unique_ptr<TestProgram> test;
+  std::unique_ptr<zorvqi::ui::PopupReminder> popup;
+  std::unique_ptr<zorvqi::ui::WindowControllers> controllers;
+  bool started = false;
+};
+
+}  // namespace
+
+class DesktopRemindersTest : public QObject {
+  Q_OBJECT
+
+ private:
+  zorvqi::ui::UiEventPump pump_;
+  std::unique_ptr<zorvqi::demo::DemoSite> site_;
+
+ private slots:
+  void initTestCase() { zorvqi::setThreadPump(&pump_); }
+  void cleanupTestCase() { zorvqi::setThreadPump(nullptr); }
+  void init() {
+    site_ = std::make_unique<zorvqi::demo::DemoSite>(zorvqi::demo::DemoSiteOptions{0, 3, 0s, 100ms});
+    QVERIFY(site_->start());
+  }
+  void cleanup() { site_.reset(); }
+
+  void thePopupExistsFromStartUp() {
+    ReminderProgram p(*site_);
+    QVERIFY(p.started);
+    QVERIFY(p.popup->window() != nullptr);
+    QVERIFY(p.popup->window()->isVisible());
+    QCOMPARE(p.popupRows(), 0);
+  }
+
+  // Only 一键提取 was used: the monitor never prepared the sound, so what is played is empty.
+  void aFetchAllRoundFillsThePopupAndSwitchesTheTrayWithoutSound() {
+    ReminderProgram p(*site_);
+    QTest::mouseClick(p.test->program->window().一键提取, Qt::LeftButton);
+    QVERIFY(p.waitForRoundEnd());
+    QCOMPARE(p.popupRows(), 3);
+    QCOMPARE(p.test->tray.shown.back().image, zorvqi::ui::TrayImage::NewArticles);
+    QVERIFY(p.test->state.reminderPending.isSet());
+    QCOMPARE(p.test->sound.played, std::vector<std::string>{""});
+
+    p.test->tray.click(zorvqi::ui::TrayClick::Left);
+    QCOMPARE(p.test->tray.shown.back().image, zorvqi::ui::TrayImage::Normal);
+    QVERIFY(!p.test->state.reminderPending.isSet());
+  }
+
+  void aRoundOfTheStartedMonitorPlaysThePreparedSound() {
+    ReminderProgram p(*site_);
+    QTest::mouseClick(p.test->program->window().运行, Qt::LeftButton);
+    QVERIFY(p.waitForRoundEnd());
+    QTest::mouseClick(p.test->program->window().运行, Qt::LeftButton);
+    QCOMPARE(p.test->sound.played.size(), std::size_t{1});
+    QCOMPARE(p.test->sound.played[0], std::string(zorvqi::builtinReminderSound()));
+    QCOMPARE(p.popupRows(), 3);
+  }
+
+  void theExitClosesThePopup() {
+    ReminderProgram p(*site_);
+    QPointer<zorvqi::ui::PopupWindow> window(p.popup->window());
+    p.test->program->exitProgram();
+    QVERIFY(window.isNull());
+    QCOMPARE(p.test->processEnds, 1);
+  }
+};
+
+QTEST_MAIN(DesktopRemindersTest)
+#include "desktop_reminders_test.moc"
