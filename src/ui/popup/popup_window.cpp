@@ -57,6 +57,8 @@ PopupWindow::PopupWindow(PopupActions actions, StatusLines& status)
   setObjectName(QStringLiteral("弹窗"));
   setWindowTitle(QStringLiteral("　新文章列表（拖动边框可调整窗口大小）"));
   setAutoFillBackground(true);
+  // A reminder appearing must not take the keyboard from what the user is typing in.
+  setAttribute(Qt::WA_ShowWithoutActivating);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kTransparentModeBackground);
   setPalette(palette);
