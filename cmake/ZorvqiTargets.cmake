@@ -10,6 +10,16 @@ function(zorvqi_gbk_literals target)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
+# Core code is held to the stricter warnings: a shadowed name and a silent narrowing or sign
+# change between sizes, offsets and bytes are where its parsers go wrong. ZORVQI_WERROR
+# makes them errors (scripts/test does; a user's own build does not).
+function(zorvqi_strict_warnings target)
+  target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
+  if(ZORVQI_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
 # zorvqi_core_library(NAME DEPS...): a core layer made of every .cpp in the calling folder.
 # Core layers link no Qt, so a Qt include in them fails to compile.
 function(zorvqi_core_library name)
@@ -19,6 +29,7 @@ function(zorvqi_core_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARGN})
     zorvqi_gbk_literals(${name})
+    zorvqi_strict_warnings(${name})
   else()
     # A layer that has no code yet still takes its place in the graph.
     add_library(${name} INTERFACE)
