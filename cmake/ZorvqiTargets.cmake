@@ -39,8 +39,8 @@ function(zorvqi_core_library name)
 endfunction()
 
 # zorvqi_test_suite(NAME DEPS...): one test program made of every *_test.cpp in the calling
-# folder (one file per unit), registered test by test with CTest. Core suites see GBK
-# literals like the code they test.
+# folder (one file per unit), registered test by test with CTest as NAME.Suite.Test, so
+# `ctest -R '^NAME\.'` runs one suite. Core suites see GBK literals like the code they test.
 function(zorvqi_test_suite name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(NOT sources)
@@ -54,7 +54,7 @@ function(zorvqi_test_suite name)
     ZORVQI_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
     ZORVQI_BIN_DIR="${ZORVQI_BIN_DIR}")
   zorvqi_gbk_literals(${name})
-  gtest_discover_tests(${name} NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  gtest_discover_tests(${name} TEST_PREFIX ${name}. NO_PRETTY_VALUES DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
 endfunction()
 
 # zorvqi_qt_tests(DEPS...): one Qt Test program per *_test.cpp in the calling folder (each
