@@ -143,6 +143,8 @@ TEST_F(SettingsFileTest, TextsThatWouldBreakTheLineFormatAreRefused) {
   EXPECT_FALSE(settings.write("配置", "a=b", "1"));
   EXPECT_FALSE(settings.write("配]置", "a", "1"));
   EXPECT_FALSE(settings.write("配置", "", "1"));
+  EXPECT_FALSE(settings.write("配置", " [a", "1"));     // the line "[a=1" opens a section
+  EXPECT_FALSE(settings.write("配置\x81 ", "a", "1"));  // "\x81]" is one character
   EXPECT_EQ(onDisk(), "[配置]\n频率=60\n");
   // A "]" that is the second byte of a character is no bracket.
   EXPECT_TRUE(settings.write("朷", "k", "v"));
