@@ -4,9 +4,13 @@
 # written in UTF-8 in the source, are compiled to GBK bytes. GB18030 is named because it
 # agrees with GBK on every Chinese character and can also encode the odd symbol in the
 # standard headers (the micro sign of <chrono>), which plain GBK refuses. Qt code keeps
-# UTF-8 literals. Core code is not moc'ed.
+# UTF-8 literals. Core code is not moc'ed. clang has no -fexec-charset=GB18030, so the fuzz
+# tree (ZORVQI_FUZZ, clang only) leaves the flag out: its few Chinese literals stay UTF-8,
+# which none of the fuzz targets' checks depends on.
 function(zorvqi_gbk_literals target)
-  target_compile_options(${target} PRIVATE -fexec-charset=GB18030)
+  if(NOT ZORVQI_FUZZ)
+    target_compile_options(${target} PRIVATE -fexec-charset=GB18030)
+  endif()
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
