@@ -26,8 +26,7 @@ std::optional<boost::regex> compileRule(const std::string& expression) {
 Match copyFields(const boost::cmatch& found) {
   Match match;
   match.fields.reserve(found.size());
-  for (std::size_t n = 0; n < found.size(); ++n) {
-    const boost::csub_match& group = found[n];
+  for (const boost::csub_match& group : found) {
     match.fields.emplace_back(group.matched ? std::string(group.first, group.second) : std::string());
   }
   return match;

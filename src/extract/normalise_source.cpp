@@ -12,7 +12,7 @@ enum ByteClass : unsigned char { kPlain, kWhiteSpace, kAmpersand, kSingleQuote }
 
 constexpr std::array<unsigned char, 256> makeByteClasses() {
   std::array<unsigned char, 256> classes{};
-  for (unsigned char c : {' ', '\t', '\n', '\r', '\f', '\v'}) classes[c] = kWhiteSpace;
+  for (char c : {' ', '\t', '\n', '\r', '\f', '\v'}) classes[static_cast<unsigned char>(c)] = kWhiteSpace;
   classes[static_cast<unsigned char>('&')] = kAmpersand;
   classes[static_cast<unsigned char>('\'')] = kSingleQuote;
   return classes;

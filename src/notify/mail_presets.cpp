@@ -21,7 +21,7 @@ const std::vector<std::string>& mailPresetEntries() {
 
 std::optional<std::string> mailDomainForIndex(int index) {
   if (index < 0 || index >= static_cast<int>(domains().size())) return std::nullopt;
-  return domains()[index];
+  return domains()[static_cast<std::size_t>(index)];
 }
 
 std::string mailServerFor(const std::string& domain) {

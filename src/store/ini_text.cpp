@@ -15,12 +15,14 @@ std::string_view trimLineBlanks(std::string_view text) {
   return text;
 }
 
-// One line of the text: its bytes without the line ending, and where it starts and ends
-// (the end includes the ending).
+// One line of the text: its bytes without the line ending, where it starts and ends (the
+// end includes the ending), and whether a line feed ends it (the last line may have none; a
+// lone CR there is no ending).
 struct Line {
   std::string_view content;
   std::size_t begin = 0;
   std::size_t end = 0;
+  bool ended = false;
 };
 
 std::vector<Line> splitLines(std::string_view text) {
@@ -31,7 +33,7 @@ std::vector<Line> splitLines(std::string_view text) {
     const std::size_t end = feed == std::string_view::npos ? text.size() : feed + 1;
     std::string_view content = text.substr(begin, (feed == std::string_view::npos ? end : feed) - begin);
     if (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-    lines.push_back({content, begin, end});
+    lines.push_back({content, begin, end, feed != std::string_view::npos});
     begin = end;
   }
   return lines;
@@ -125,15 +127,13 @@ std::string iniWithValue(std::string_view text, std::string_view section, std::s
     const auto found = keyLine(lines[i].content);
     if (!found) continue;
     if (sameIniName(found->key, key)) {
-      const bool hadEnding = lines[i].end > lines[i].begin + lines[i].content.size();
       return out.replace(lines[i].begin, lines[i].end - lines[i].begin,
-                         hadEnding ? entry : entry.substr(0, entry.size() - eol.size()));
+                         lines[i].ended ? entry : entry.substr(0, entry.size() - eol.size()));
     }
     lastKey = i;
   }
   const Line& after = lines[lastKey];
-  const bool afterHasEnding = after.end > after.begin + after.content.size();
-  if (!afterHasEnding)
+  if (!after.ended)
     return out.insert(after.end, std::string(eol) + entry.substr(0, entry.size() - eol.size()));
   return out.insert(after.end, entry);
 }

@@ -16,11 +16,25 @@ bool hasLineBreak(std::string_view text) {
   return text.find_first_of("\r\n") != std::string_view::npos;
 }
 
+// Whether the "]" written after the section name (stored without its blanks) ends it: no
+// "]" inside the name, and no lone first byte of a character at its end to take the "]" as
+// its second byte.
+bool closesWhereWritten(std::string_view section) {
+  const std::string header = std::string(trimBlanks(section)) + "]";
+  return gbkFind(header, "]") == header.size() - 1;
+}
+
+// Whether the key's line, stored without the key's blanks, would read as a section header.
+bool readsAsSection(std::string_view key) {
+  const std::string_view name = trimBlanks(key);
+  return !name.empty() && name.front() == '[';
+}
+
 // What the line format can hold; anything else would corrupt this or the following lines.
 bool fitsLineFormat(std::string_view section, std::string_view key, std::string_view value) {
   return !section.empty() && !key.empty() && !hasLineBreak(section) && !hasLineBreak(key) &&
-         !hasLineBreak(value) && !gbkContains(section, "]") && key.find('=') == std::string_view::npos &&
-         key.front() != '[';
+         !hasLineBreak(value) && closesWhereWritten(section) && key.find('=') == std::string_view::npos &&
+         !readsAsSection(key);
 }
 
 }  // namespace

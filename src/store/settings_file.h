@@ -11,7 +11,8 @@
 // it over, keeping the file's mode, so a crash or a full disk never leaves a half-written
 // file. A write fails (false, file unchanged) when the file is read-only, the directory
 // cannot take the temporary file, or the section, key or value would break the line format
-// (a line break anywhere, "=" in a key, "]" in a section name).
+// (a line break anywhere, "=" in a key, a key starting with "[" once its blanks are trimmed,
+// "]" in a section name or a section name ending in the lone first byte of a character).
 // `configItem` is how every part reads and writes section "配置": a non-empty value is written,
 // an empty one is read, so it never writes an empty value.
 // Thread safety: no locking between processes or threads; the programs use the file from the

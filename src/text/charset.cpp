@@ -66,7 +66,8 @@ struct Cp936Tables {
     iconv(cd, nullptr, nullptr, nullptr, nullptr);
     if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return 0;
     if (sizeof out - outLeft != 4 || inLeft != 0) return 0;
-    const char32_t c = out[0] | out[1] << 8 | out[2] << 16 | static_cast<char32_t>(out[3]) << 24;
+    const char32_t c =
+        char32_t{out[0]} | char32_t{out[1]} << 8 | char32_t{out[2]} << 16 | char32_t{out[3]} << 24;
     return c < 0x10000 ? static_cast<char16_t>(c) : 0;
   }
 };
@@ -93,7 +94,7 @@ char32_t readGbk(std::string_view text, std::size_t& pos, const Cp936Tables& t) 
     return kReplacement;
   }
   pos += 2;
-  const char16_t c = t.fromGbk[lead << 8 | trail];
+  const char16_t c = t.fromGbk[std::size_t{lead} << 8 | trail];
   return c ? c : kReplacement;
 }
 

@@ -70,7 +70,7 @@ bool appendEscape(std::u16string_view body, std::size_t& pos, std::u16string& ou
   } else if (isOctalDigit(unit)) {
     out.push_back(readOctalEscape(body, pos));
   } else if (isLineBreak(unit)) {
-    pos += (unit == u'\r' && pos + 1 < body.size() && body[pos + 1] == u'\n') ? 2 : 1;
+    pos += (unit == u'\r' && pos + 1 < body.size() && body[pos + 1] == u'\n') ? 2u : 1u;
   } else {
     out.push_back(singleCharacterEscape(unit));
     ++pos;

@@ -7,10 +7,12 @@ namespace zorvqi {
 
 TemplateRefs scanTemplateRefs(std::string_view templateText) {
   TemplateRefs refs;
+  std::size_t filled = 0;
   for (const std::string& piece : textsBetween(templateText, "[", "]")) {
-    if (refs.count == 3) break;
-    refs.fields[refs.count++] = textToInt32(piece);
+    if (filled == refs.fields.size()) break;
+    refs.fields[filled++] = textToInt32(piece);
   }
+  refs.count = static_cast<int>(filled);
   return refs;
 }
 

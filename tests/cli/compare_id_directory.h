@@ -25,6 +25,7 @@
 #include "support/page_server.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 #include "text/charset.h"
 
 namespace zorvqi::testing {
@@ -79,7 +80,7 @@ class CompareIdDirectory : public ::testing::Test {
   }
 
   bool waitUntilStored(std::size_t count) const {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 1000 * kTimeScale; ++i) {
       if (std::stoul(query("select count(*) from info").at(0)) >= count) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }

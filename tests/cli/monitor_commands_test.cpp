@@ -10,6 +10,7 @@
 #include "support/raw_http_recorder.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 #include "text/charset.h"
 
 namespace zorvqi {
@@ -87,7 +88,7 @@ TEST_F(MonitorCommandsTest, AnUnloadableModuleIsReportedAtTheStartOfRoundAndWatc
   testing::CliProcess watch({"--dir", dir.path().string(), "watch", "--interval", "0"});
   ASSERT_TRUE(watch.started());
   for (int i = 0; i < 200 && watch.outputSoFar().find(printed("有新文章：")) == std::string::npos; ++i)
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(50ms * testing::kTimeScale);
   const auto watched = watch.stop(SIGTERM);
   EXPECT_EQ(watched.exitStatus, 0) << watched.err;
   EXPECT_LT(watched.out.find(line), watched.out.find(printed("开始提取 方案1")));
@@ -135,7 +136,7 @@ TEST_F(MonitorCommandsTest, WatchKeepsFindingNewArticlesUntilSignalled) {
   const auto seen = [&](const std::string& text) {
     for (int i = 0; i < 200; ++i) {
       if (watch.outputSoFar().find(text) != std::string::npos) return true;
-      std::this_thread::sleep_for(50ms);
+      std::this_thread::sleep_for(50ms * testing::kTimeScale);
     }
     return false;
   };
@@ -153,7 +154,7 @@ TEST_F(MonitorCommandsTest, WatchWithoutAStoredIntervalPausesAsTheDesktopWould) 
   testing::CliProcess watch({"--dir", dir.path().string(), "watch"});
   ASSERT_TRUE(watch.started());
   for (int i = 0; i < 200 && watch.outputSoFar().find(printed("有新文章：")) == std::string::npos; ++i)
-    std::this_thread::sleep_for(50ms);
+    std::this_thread::sleep_for(50ms * testing::kTimeScale);
   std::this_thread::sleep_for(1s);
   const auto result = watch.stop(SIGTERM);
   EXPECT_EQ(result.exitStatus, 0) << result.err;

@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include "cli/compare_id_directory.h"
+#include "support/time_scale.h"
 
 namespace zorvqi {
 namespace {
@@ -17,7 +18,7 @@ class MonitorLockTest : public testing::CompareIdDirectory {
   void startIdleWatch(CliProcess& watch) {
     ASSERT_TRUE(watch.started());
     for (int i = 0; i < 3000 && watch.outputSoFar().find(gbkToUtf8("本轮执行完毕")) == std::string::npos; ++i)
-      std::this_thread::sleep_for(10ms);
+      std::this_thread::sleep_for(10ms * testing::kTimeScale);
     ASSERT_NE(watch.outputSoFar().find(gbkToUtf8("本轮执行完毕")), std::string::npos) << watch.outputSoFar();
   }
 };
@@ -26,7 +27,7 @@ TEST_F(MonitorLockTest, ASecondWatchIsRefusedWithItsMessage) {
   CliProcess first(args({"watch", "--interval", "600"}));
   startIdleWatch(first);
   CliProcess secondWatch(args({"watch", "--interval", "0"}));
-  const std::optional<testing::CliResult> ended = secondWatch.waitFor(20s);
+  const std::optional<testing::CliResult> ended = secondWatch.waitFor(20s * testing::kTimeScale);
   ASSERT_TRUE(ended) << "the second watch ran beside the first";
   const testing::CliResult& second = *ended;
   EXPECT_EQ(second.exitStatus, 1);

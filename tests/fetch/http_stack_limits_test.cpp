@@ -9,6 +9,7 @@
 #include "fetch/winhttp_client.h"
 #include "fetch/wininet_client.h"
 #include "support/raw_http_recorder.h"
+#include "support/time_scale.h"
 
 namespace zorvqi {
 namespace {
@@ -36,7 +37,7 @@ TEST_P(HttpStackLimitsTest, SilentServerEndsAtTheIdleLimit) {
   limits.idleTimeout = std::chrono::milliseconds(300);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(fetch(server, limits), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5) * testing::kTimeScale);
 }
 
 TEST_P(HttpStackLimitsTest, LongBodyIsCutAtTheCap) {
@@ -65,7 +66,8 @@ TEST_P(HttpStackLimitsTest, CancelFlagEndsTheTransferWithinASecond) {
   flag.cancel();
   worker.join();
   EXPECT_EQ(body, "");
-  EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt, std::chrono::milliseconds(1500));
+  EXPECT_LT(std::chrono::steady_clock::now() - cancelledAt,
+            std::chrono::milliseconds(1500) * testing::kTimeScale);
   EXPECT_GT(took, std::chrono::milliseconds(0));
 }
 

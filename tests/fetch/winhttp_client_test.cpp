@@ -8,6 +8,7 @@
 #include "support/page_server.h"
 #include "support/raw_http_recorder.h"
 #include "support/recorded_exchange.h"
+#include "support/time_scale.h"
 
 namespace zorvqi {
 namespace {
@@ -214,7 +215,7 @@ TEST(WinHttpFetch, TrickleEndsAtTheTotalLimit) {
   limits.totalTimeout = std::chrono::milliseconds(500);
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(winHttpFetch(request, limits), "");
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5) * testing::kTimeScale);
 }
 
 }  // namespace

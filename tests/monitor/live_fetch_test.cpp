@@ -9,6 +9,7 @@
 #include "support/page_server.h"
 #include "support/process_settings.h"
 #include "support/raw_http_recorder.h"
+#include "support/time_scale.h"
 #include "text/decode_text.h"
 #include "text/template_refs.h"
 
@@ -152,10 +153,10 @@ TEST_F(LiveFetchTest, ADecodingModeDecodesTitleAndExtraInfo) {
 TEST_F(LiveFetchTest, ARunPastItsLimitIsAbandonedAndAddsNothingAfterwards) {
   zorvqi::testing::RawHttpRecorder silent("", zorvqi::testing::RawHttpRecorder::Mode::Silent);
   plan->url = silent.url("/list");
-  LiveFetches fetches({.limit = 300ms, .abandonGrace = 5s});
+  LiveFetches fetches({.limit = 300ms, .abandonGrace = 5s * testing::kTimeScale});
   const auto started = SteadyClock::now();
   EXPECT_EQ(fetches.run(plan, view), LiveFetchEnd::TimedOut);
-  EXPECT_LT(SteadyClock::now() - started, 5s);
+  EXPECT_LT(SteadyClock::now() - started, 5s * testing::kTimeScale);
   EXPECT_EQ(fetches.awaitAbandoned(), LiveFetchEnd::Ended);
   EXPECT_TRUE(view.rows().empty());
   EXPECT_EQ(view.status(), "\r\n正在 采集源码");

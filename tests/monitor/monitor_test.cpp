@@ -14,6 +14,7 @@
 #include "monitor/recording_view.h"
 #include "support/process_settings.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 
 namespace zorvqi {
 namespace {
@@ -82,7 +83,8 @@ bool statusHas(const RecordingView& view, const std::string& text) {
   return view.status().find(text) != std::string::npos;
 }
 
-bool waitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = 10s) {
+bool waitFor(const std::function<bool()>& condition,
+             std::chrono::milliseconds limit = 10s * testing::kTimeScale) {
   return threadPump().waitUntil(condition, SteadyClock::now() + limit) == WaitResult::Satisfied;
 }
 
@@ -177,7 +179,7 @@ TEST_F(MonitorTest, ARoundSaysWhetherAnyOfItsPlansWasRead) {
     if (c.firstHangs) scripted.hanging = {1};
     FixedSelection selection({{1, true}, {2, true}});
     MonitorLimits limits;
-    limits.workerLimit = 100ms;
+    limits.workerLimit = 100ms * testing::kTimeScale;
     Monitor monitor(state, view, selection, dialogs, scripted, nullptr, limits);
     EXPECT_EQ(monitor.runRounds(Selection::Checked, 0, false), c.end);
   }
@@ -188,7 +190,7 @@ TEST_F(MonitorTest, HangingPlanIsSkippedAfterTheLimitAndTheNextStillRuns) {
   runner.hanging = {1};
   runner.storing[2] = 1;
   MonitorLimits limits;
-  limits.workerLimit = 200ms;
+  limits.workerLimit = 200ms * testing::kTimeScale;
   runner.view = &view;
   Monitor monitor(state, view, selection, dialogs, runner, nullptr, limits);
   monitor.runRounds(Selection::Checked, 0, false);
@@ -235,7 +237,7 @@ TEST_F(MonitorTest, StoppingDuringThePauseEndsTheLoopAtOnce) {
   pauseFor(100ms);
   EXPECT_EQ(view.count("set:"), 0);
   EXPECT_EQ(runner.runs[1].load(), 1);
-  EXPECT_LT(SteadyClock::now() - stoppedAt, 5s);
+  EXPECT_LT(SteadyClock::now() - stoppedAt, 5s * testing::kTimeScale);
 }
 
 TEST_F(MonitorTest, FetchAllTakesUncheckedPlansWhileTheMonitorRuns) {

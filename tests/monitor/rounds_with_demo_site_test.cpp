@@ -11,6 +11,7 @@
 #include "store/settings_file.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 
 namespace zorvqi {
 namespace {
@@ -56,7 +57,7 @@ class RoundsWithDemoSite : public ::testing::Test {
 TEST_F(RoundsWithDemoSite, APlanThatNeverAnswersIsSkippedAndTheNextStillRuns) {
   StorePlanRunner runner(state, view);
   MonitorLimits limits;
-  limits.workerLimit = 500ms;
+  limits.workerLimit = 500ms * testing::kTimeScale;
   {
     Monitor monitor(state, view, *selection, dialogs, runner, nullptr, limits);
     ASSERT_EQ(monitor.runRounds(Selection::Checked, 0, false), RoundsEnd::SomePlanRead);

@@ -111,6 +111,14 @@ TEST_F(SettingsFileTest, AKeyIsAddedToAFileWhoseLastLineHasNoEnding) {
   EXPECT_EQ(settings.read("数据", "内容"), "3");
 }
 
+// A CR alone at the end is a blank of the last line, not its ending.
+TEST_F(SettingsFileTest, AKeyIsAddedAfterALastLineEndingInALoneCarriageReturn) {
+  writeFileBytes(path(), "[配置]\n宽度=1\r");
+  ASSERT_TRUE(settings.write("配置", "高度", "2"));
+  EXPECT_EQ(settings.read("配置", "宽度"), "1");
+  EXPECT_EQ(settings.read("配置", "高度"), "2");
+}
+
 TEST_F(SettingsFileTest, AReadOnlyFileFailsTheWriteAndStaysAsItWas) {
   writeFileBytes(path(), "[配置]\n频率=60\n");
   ASSERT_EQ(::chmod(path().c_str(), 0444), 0);
@@ -143,6 +151,8 @@ TEST_F(SettingsFileTest, TextsThatWouldBreakTheLineFormatAreRefused) {
   EXPECT_FALSE(settings.write("配置", "a=b", "1"));
   EXPECT_FALSE(settings.write("配]置", "a", "1"));
   EXPECT_FALSE(settings.write("配置", "", "1"));
+  EXPECT_FALSE(settings.write("配置", " [a", "1"));     // the line "[a=1" opens a section
+  EXPECT_FALSE(settings.write("配置\x81 ", "a", "1"));  // "\x81]" is one character
   EXPECT_EQ(onDisk(), "[配置]\n频率=60\n");
   // A "]" that is the second byte of a character is no bracket.
   EXPECT_TRUE(settings.write("朷", "k", "v"));

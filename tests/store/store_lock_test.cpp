@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "base/event_pump.h"
+#include "support/time_scale.h"
 
 namespace zorvqi {
 namespace {
@@ -34,7 +35,7 @@ TEST(StoreLock, AContendedWaitKeepsThePumpRunningAndThenTakesTheLock) {
     if (got) lock.release();
     setThreadPump(nullptr);
   });
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100) * testing::kTimeScale);
   EXPECT_FALSE(got.load());
   lock.release();
   waiter.join();
