@@ -11,7 +11,7 @@ const std::vector<Command>& commands() {
       {"fetch",
        "fetch [--gbk] [--gzip] [--header LINE]... [--cookie C] [--post DATA] [--start M] [--end M] URL",
        runFetchCommand},
-      {"plans", "plans", runPlansCommand},
+      {"plans", "plans [--health]", runPlansCommand},
       {"round", "round [--all]", runRoundCommand},
       {"watch", "watch [--interval S]", runWatchCommand},
       {"articles", "articles [--page N] [--search KW] [--favourites] [--plan ID]", runArticlesCommand},
