@@ -1,6 +1,7 @@
 #include "ui/editor/editor_controls.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QHeaderView>
 
 #include "extract/rule_checks.h"
 #include "extract/rule_syntax.h"
@@ -200,6 +201,7 @@ void PlanEditorControls::createTestArea(QWidget& planArea) {
   测试列表框->setGeometry(112, 304, 360, 192);
   测试列表框->setRootIsDecorated(false);
   测试列表框->setColumnCount(0);
+  测试列表框->header()->setMinimumSectionSize(0);
   测试编辑框 = multiLine(&planArea, QStringLiteral("测试编辑框"), QRect(476, 304, 356, 192));
   测试编辑框->setLineWrapMode(QPlainTextEdit::WidgetWidth);
   调试框源码 = named(new QCheckBox(QStringLiteral("调试此源码"), &planArea), QStringLiteral("调试框源码"));
