@@ -47,7 +47,6 @@ void PlanEditor::connectControls() {
   connect(c_.编辑框_网址, &QLineEdit::textChanged, this, &PlanEditor::disableSave);
   connect(c_.正则框, &QComboBox::editTextChanged, this, &PlanEditor::disableSave);
   connect(c_.正则框, &QComboBox::currentIndexChanged, this, &PlanEditor::disableSave);
-  connect(c_.正则框->lineEdit(), &QLineEdit::selectionChanged, this, &PlanEditor::disableSave);
   connect(c_.模式_普通列表, &QRadioButton::clicked, this, [this] {
     showTip(normalListTip());
     setDetectionMode(kNormalListMode);
@@ -160,9 +159,9 @@ void PlanEditor::resetForNewPlan() {
   c_.分组框1->setEnabled(false);
 }
 
-bool PlanEditor::showStoredPlan(int planId, bool asCopy) {
+void PlanEditor::showStoredPlan(int planId, bool asCopy) {
   const std::shared_ptr<Plan> plan = storedPlan(services_.database, planId);
-  if (!plan) return false;
+  if (!plan) return;
   c_.项目编号框->setText(asCopy ? QStringLiteral("0") : decimal(planId));
   c_.按钮_保存配置->setText(QStringLiteral("更新规则"));
   c_.gbk->setChecked(plan->gbk);
@@ -189,7 +188,6 @@ bool PlanEditor::showStoredPlan(int planId, bool asCopy) {
   c_.post选择框->setChecked(post);
   c_.POST数据框->setText(post ? toQString(plan->postData) : QString());
   c_.POST数据框->setEnabled(post);
-  return true;
 }
 
 void PlanEditor::savePlan() {

@@ -19,7 +19,8 @@
 // - `setDetectionMode(m)`: the memory's mode becomes m; 模式_比较id is checked for 8 and
 //   模式_普通列表 for anything else; uindex框 is enabled only for 8. A radio click shows its
 //   tip and sets 5 or 8. Leaving an empty uindex框 puts "0" into it.
-// - Every change of 编辑框_网址 or of 正则框 (text or selection) disables 按钮_保存配置.
+// - Every change of 编辑框_网址 or of 正则框 (its text or its chosen item) disables
+//   按钮_保存配置; selecting text to copy it does not.
 // - `showTip(tip)`: 测试提示 shows "<p>" + tip + "</p>" on a random colour (`tipColour`).
 //   A field shows its tip when it gets the focus (editor_tips.h); the tip's link goes to the
 //   default browser through the safe-address rule, refusals said in `status`.
@@ -77,7 +78,7 @@ class PlanEditor : public QObject {
   void postSwitchClicked(bool checked);
   void insertPlaceholder(const QAction* item);
   void resetForNewPlan();
-  bool showStoredPlan(int planId, bool asCopy);
+  void showStoredPlan(int planId, bool asCopy);
   void disableSave();
 
   PlanEditorControls& c_;
