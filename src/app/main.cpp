@@ -12,9 +12,12 @@
 #include "monitor/program_state.h"
 #include "notify/mail_sender.h"
 #include "notify/push_sender.h"
+#include "store/category_list.h"
 #include "ui/browser/browser_environment.h"
 #include "ui/main/window_controllers.h"
 #include "ui/notes/notes_pad.h"
+#include "ui/plans/options_window_opener.h"
+#include "ui/plans/plan_tree_menu.h"
 #include "ui/platform/global_hot_key.h"
 #include "ui/platform/program_icon.h"
 #include "ui/platform/sound_player.h"
@@ -80,6 +83,15 @@ int main(int argc, char** argv) {
        [&program] { return program.companion().baseAddress(); }, senders, &program.runTally()});
   zorvqi::app::connectRoundReminders(program, controllers.view(), popup);
   zorvqi::ui::NotesPad notes(program.window(), program.settings(), zorvqi::currentClock());
+  // Plans made by hand: the window of the plan list and editor, opened from the tree's menu.
+  const auto monitorRunning = [&controllers] { return controllers.monitor().running(); };
+  zorvqi::ui::OptionsWindowOpener planWindows(
+      program.window(), {state.database, dialogs, program.window(),
+                         [&program] { return zorvqi::categoryList(program.settings()); }, monitorRunning});
+  zorvqi::ui::PlanTreeMenu treeMenu(
+      *program.window().栏目框,
+      {state, program.settings(), dialogs, controllers.pages(), program.window(), monitorRunning,
+       [&planWindows] { planWindows.openOptionsWindow(zorvqi::ui::kPlanMode); }});
   program.setMonitorStop([&controllers] { controllers.monitor().abandonAll(); });
   program.gateMonitorButtons(controllers.monitorButtons());
   return QApplication::exec();

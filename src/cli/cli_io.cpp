@@ -47,6 +47,12 @@ void printRow(const std::vector<std::string>& gbkCells) {
   std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
+void printText(std::string_view gbk) {
+  const std::string text = gbkToUtf8(gbk);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
 void printLine(std::string_view gbk) {
   std::string line = gbkToUtf8(gbk);
   line.push_back('\n');

@@ -18,6 +18,8 @@ std::string argToGbk(std::string_view utf8);
 std::string tsvCell(std::string_view utf8);
 // Prints one row of GBK cells as a TSV line on standard output.
 void printRow(const std::vector<std::string>& gbkCells);
+// Prints a GBK text as UTF-8 on standard output as it is.
+void printText(std::string_view gbk);
 // Prints a GBK text as UTF-8 on standard output, followed by a line feed.
 void printLine(std::string_view gbk);
 // Prints a GBK message as UTF-8 on standard error, followed by a line feed.

@@ -12,6 +12,8 @@ const std::vector<Command>& commands() {
        "fetch [--gbk] [--gzip] [--header LINE]... [--cookie C] [--post DATA] [--start M] [--end M] URL",
        runFetchCommand},
       {"plans", "plans [--health]", runPlansCommand},
+      {"test-plan", "test-plan ID [--source FILE]", runTestPlanCommand},
+      {"export", "export [ID...]", runExportCommand},
       {"round", "round [--all]", runRoundCommand},
       {"watch", "watch [--interval S]", runWatchCommand},
       {"articles", "articles [--page N] [--search KW] [--favourites] [--plan ID]", runArticlesCommand},

@@ -17,5 +17,7 @@ int runWatchCommand(ProgramState& state, const Args& args);
 int runFetchCommand(ProgramState& state, const Args& args);
 int runNormaliseCommand(ProgramState& state, const Args& args);
 int runExtractCommand(ProgramState& state, const Args& args);
+int runTestPlanCommand(ProgramState& state, const Args& args);
+int runExportCommand(ProgramState& state, const Args& args);
 
 }  // namespace zorvqi::cli

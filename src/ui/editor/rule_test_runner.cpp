@@ -1,0 +1,162 @@
+#include "ui/editor/rule_test_runner.h"
+
+#include <atomic>
+#include <chrono>
+
+#include "base/cancel_flag.h"
+#include "base/dialogs.h"
+#include "base/event_pump.h"
+#include "base/gzip_module.h"
+#include "extract/rule_checks.h"
+#include "fetch/fetch_page.h"
+#include "text/number.h"
+#include "ui/editor/box_text.h"
+#include "ui/editor/rule_panels.h"
+#include "ui/qtsupport/qt_text.h"
+
+namespace zorvqi::ui {
+namespace {
+
+// Longer than both HTTP stacks' limits together: the fetch always ends first.
+constexpr std::chrono::minutes kFetchWaitLimit{5};
+constexpr int kFieldColumnWidth = 120;
+
+QString fieldColumnTitle(int n) {
+  return QStringLiteral("索引 [") + QString::number(n) + QStringLiteral("] 内容");
+}
+
+}  // namespace
+
+struct RuleTestRunner::Fetch {
+  CancelFlag flag;
+  std::atomic<bool> done{false};
+  std::string source;
+};
+
+RuleTestRunner::RuleTestRunner(PlanEditorControls& controls, const RulePanels& panels, Dialogs& dialogs)
+    : c_(controls), panels_(panels), dialogs_(dialogs) {
+  connect(c_.按钮_测试配置, &QPushButton::clicked, this, &RuleTestRunner::runRuleTest);
+}
+
+RuleTestRunner::~RuleTestRunner() {
+  abandon();
+  joinFetch();
+}
+
+void RuleTestRunner::abandon() {
+  abandoned_ = true;
+  if (fetch_) fetch_->flag.cancel();
+}
+
+void RuleTestRunner::joinFetch() {
+  if (fetchThread_.joinable()) fetchThread_.join();
+}
+
+void RuleTestRunner::runRuleTest() {
+  if (testing_) return;
+  testing_ = true;
+  abandoned_ = false;
+  if (checksPassed()) {
+    const RuleTestFields fields = editorFields();
+    const bool debugSource = c_.调试框源码->isChecked();
+    const std::optional<std::string> source = debugSource ? boxText(*c_.测试编辑框) : fetchSource(fields);
+    if (source) showOutcome(runRuleTestSteps(ruleTestInput(fields, *source)), debugSource);
+  }
+  testing_ = false;
+}
+
+std::string RuleTestRunner::ruleSource() const {
+  return panels_.advancedPageShowing() ? boxText(*c_.规则编辑框) : lineText(*c_.正则框);
+}
+
+bool RuleTestRunner::checksPassed() {
+  const std::string rule = ruleSource();
+  if (panels_.advancedPageShowing() && hasLineBreak(rule)) {
+    dialogs_.message(kEmptyLineText, kEmptyLineTitle, DialogIcon::None, DialogButtons::Ok);
+    return false;
+  }
+  const std::string headers = boxText(*c_.ua框);
+  if (headersNeedGzipModule(headers) && !gzipModulePresent()) {
+    setBoxText(*c_.ua框, headersWithoutEncoding(headers));
+    dialogs_.inform(kNoGzipModuleMessage);
+    return false;
+  }
+  const std::optional<std::string> checked = prepareRuleForTest(rule, dialogs_);
+  if (!checked) return false;
+  c_.正则框->setEditText(toQString(*checked));
+  return true;
+}
+
+RuleTestFields RuleTestRunner::editorFields() const {
+  RuleTestFields fields;
+  fields.url = lineText(*c_.编辑框_网址);
+  fields.gbk = c_.gbk->isChecked();
+  fields.startMarker = lineText(*c_.采集前);
+  fields.endMarker = lineText(*c_.采集后);
+  fields.cookie = lineText(*c_.cookie框);
+  fields.headers = boxText(*c_.ua框);
+  fields.post = c_.post选择框->isChecked();
+  fields.postData = lineText(*c_.POST数据框);
+  fields.rule = ruleSource();
+  fields.ruleWritten = !holdsNoRule(lineText(*c_.正则框));
+  fields.titleField = textToInt32(lineText(*c_.tindex框));
+  fields.decodeMode = c_.解码选择框->isChecked() ? textToInt32(fromQString(c_.转码标签->text())) : 0;
+  return fields;
+}
+
+std::optional<std::string> RuleTestRunner::fetchSource(const RuleTestFields& fields) {
+  joinFetch();
+  fetch_ = std::make_shared<Fetch>();
+  fetchThread_ = std::thread([fetch = fetch_, request = ruleTestRequest(fields)] {
+    const ScopedThreadCancelFlag scoped(&fetch->flag);
+    fetch->source = fetchPage(request);
+    fetch->done.store(true);
+    wakeAllWaits();
+  });
+  const std::shared_ptr<Fetch> fetch = fetch_;
+  threadPump().waitUntil([this, &fetch] { return fetch->done.load() || abandoned_; },
+                         SteadyClock::now() + kFetchWaitLimit);
+  if (abandoned_ || !fetch->done.load()) {
+    fetch->flag.cancel();
+    return std::nullopt;
+  }
+  return fetch->source;
+}
+
+void RuleTestRunner::showOutcome(const RuleTestOutcome& outcome, bool debugSource) {
+  if (outcome.step == RuleTestStep::RegionRefused) {
+    dialogs_.inform(outcome.message);
+    return;
+  }
+  if (!debugSource) setBoxText(*c_.测试编辑框, outcome.region);
+  if (outcome.step == RuleTestStep::NeedsRule) {
+    dialogs_.message(outcome.message, outcome.title, DialogIcon::None, DialogButtons::Ok);
+    return;
+  }
+  setBoxText(*c_.测试编辑框, outcome.region);
+  c_.测试列表框->clear();
+  c_.测试列表框->setColumnCount(0);
+  if (outcome.step == RuleTestStep::Matched) showMatches(outcome);
+  dialogs_.inform(outcome.message);
+}
+
+void RuleTestRunner::showMatches(const RuleTestOutcome& outcome) {
+  c_.分组框1->setEnabled(true);
+  QStringList titles;
+  for (int n = 0; n <= outcome.groupCount; ++n) titles << fieldColumnTitle(n);
+  c_.测试列表框->setColumnCount(static_cast<int>(titles.size()));
+  c_.测试列表框->setHeaderLabels(titles);
+  for (int n = 0; n <= outcome.groupCount; ++n) c_.测试列表框->setColumnWidth(n, kFieldColumnWidth);
+  if (!c_.tindex框->text().isEmpty()) c_.按钮_保存配置->setEnabled(true);
+  QList<QTreeWidgetItem*> rows;
+  rows.reserve(static_cast<qsizetype>(outcome.rows.size()));
+  for (const std::vector<std::string>& cells : outcome.rows) {
+    QStringList texts;
+    for (const std::string& cell : cells) texts << toQString(cell);
+    rows.push_back(new QTreeWidgetItem(texts));
+  }
+  c_.测试列表框->addTopLevelItems(rows);
+  c_.测试列表框->setColumnWidth(0, 0);
+}
+
+}  // namespace zorvqi::ui

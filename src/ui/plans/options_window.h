@@ -1,0 +1,92 @@
+// The window "方案 与 选项设置": in plan mode its plan half (项目列表框, the plan editor and the
+// rule test); the options half comes in options mode.
+//
+// Contract:
+// - The constructor creates the plan area 方案操作外形框 (832 x 540) with 项目列表框, the
+//   editor's controls (editor_controls.h) in their starting state, and the status bar
+//   状态条1 (" 状态 ", "所有的配置变更，将在重启软件后生效！", "  ----"), and puts the editor,
+//   the rule panels, the rule test and the plan list together on them.
+// - `prepareOpening(mode)` runs the opening sequence: while the monitor runs, a plan-mode
+//   opening warns first ("注意"); the rule hint goes into 正则框; plan mode (kPlanMode) is
+//   captioned "方案操作", 848 x 600, the plan area at top 4; options mode (kOptionsMode)
+//   "选项设置", 713 x 466, the plan area moved out of sight to top 460; the window's top is 5.
+//   The store is opened again only when it is not open (reopening an open store would pull
+//   it from under a running round); a failure says "数据库打开失败！" and the window still
+//   opens. 项目列表框 is 107 wide and filled, and the option controls are loaded.
+// - `loadOptionControls` fills 栏目下拉框 with the categories (item value their 1-based
+//   position), emptied first so a second load lists each once, and selects item 0.
+// - Closing the window abandons a rule test that waits for its page.
+// The services must outlive the window. Thread safety: UI thread only.
+#pragma once
+
+#include <QDialog>
+#include <QFrame>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/status_lines.h"
+#include "ui/editor/editor_controls.h"
+#include "ui/editor/editor_memory.h"
+#include "ui/editor/plan_editor.h"
+#include "ui/editor/rule_panels.h"
+#include "ui/editor/rule_test_runner.h"
+#include "ui/plans/plan_list.h"
+
+namespace zorvqi {
+class Database;
+class Dialogs;
+}  // namespace zorvqi
+
+namespace zorvqi::ui {
+
+inline constexpr int kPlanMode = 0;
+inline constexpr int kOptionsMode = 3;
+
+struct OptionsWindowServices {
+  Database& database;
+  Dialogs& dialogs;
+  StatusLines& status;  // where a refused link of a tip is said
+  std::function<std::vector<std::string>()> categories;
+  std::function<bool()> monitorRunning;
+};
+
+class OptionsWindow : public QDialog {
+ public:
+  OptionsWindow(OptionsWindowServices services, EditorMemory& memory, QWidget* parent = nullptr);
+  ~OptionsWindow() override;
+
+  void prepareOpening(int mode);
+  void loadOptionControls();
+  int mode() const { return mode_; }
+
+  PlanEditorControls& controls() { return *controls_; }
+  PlanEditor& editor() { return *editor_; }
+  RulePanels& panels() { return *panels_; }
+  RuleTestRunner& ruleTest() { return *ruleTest_; }
+  PlanList& planList() { return *planList_; }
+
+  QFrame* 方案操作外形框;
+  QTreeWidget* 项目列表框;
+  QStatusBar* 状态条1;
+
+  void done(int result) override;
+
+ private:
+  void createStatusBar();
+  void placeForMode();
+  void openStoreIfClosed();
+
+  OptionsWindowServices services_;
+  int mode_ = kPlanMode;
+  std::unique_ptr<PlanEditorControls> controls_;
+  std::unique_ptr<PlanEditor> editor_;
+  std::unique_ptr<RulePanels> panels_;
+  std::unique_ptr<RuleTestRunner> ruleTest_;
+  std::unique_ptr<PlanList> planList_;
+};
+
+}  // namespace zorvqi::ui

@@ -1,0 +1,33 @@
+// openOptionsWindow: the window "方案 与 选项设置" opened modally over the main window.
+//
+// Contract: `openOptionsWindow(mode)` creates the window afresh, runs its opening sequence
+// for `mode` (options_window.h) and shows it modally; it returns once the window is closed,
+// and the window goes with it. What the editor keeps between openings (the detection mode)
+// lives here, for the program's run. `openWindow` is the window while it is open, else null.
+// The parent and the services must outlive this object. Thread safety: UI thread only.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/editor/editor_memory.h"
+#include "ui/plans/options_window.h"
+
+namespace zorvqi::ui {
+
+class OptionsWindowOpener {
+ public:
+  OptionsWindowOpener(QWidget& parent, OptionsWindowServices services);
+
+  void openOptionsWindow(int mode);
+  OptionsWindow* openWindow() const { return window_; }
+  EditorMemory& memory() { return memory_; }
+
+ private:
+  QWidget& parent_;
+  OptionsWindowServices services_;
+  EditorMemory memory_;
+  QPointer<OptionsWindow> window_;
+};
+
+}  // namespace zorvqi::ui

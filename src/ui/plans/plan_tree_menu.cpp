@@ -1,0 +1,101 @@
+#include "ui/plans/plan_tree_menu.h"
+
+#include <QMouseEvent>
+
+#include "base/dialogs.h"
+#include "monitor/program_state.h"
+#include "store/load_plans.h"
+#include "ui/main/article_pages.h"
+#include "ui/main/plan_tree_view.h"
+#include "ui/qtsupport/open_external.h"
+#include "ui/qtsupport/qt_text.h"
+
+namespace zorvqi::ui {
+namespace {
+
+QAction* namedAction(QMenu& menu, const QString& caption) {
+  QAction* action = menu.addAction(caption);
+  action->setObjectName(caption);
+  return action;
+}
+
+}  // namespace
+
+PlanTreeMenu::PlanTreeMenu(QTreeWidget& tree, PlanTreeMenuServices services)
+    : tree_(tree), services_(std::move(services)) {
+  栏目菜单 = new QMenu(&tree_);
+  栏目菜单->setObjectName(QStringLiteral("栏目菜单"));
+  查看入库文章 = namedAction(*栏目菜单, QStringLiteral("查看入库文章"));
+  在浏览器中打开 = namedAction(*栏目菜单, QStringLiteral("在浏览器中打开"));
+  栏目菜单->addSeparator();
+  新建一个监控方案 = namedAction(*栏目菜单, QStringLiteral("新建一个监控方案"));
+  管理方案 = namedAction(*栏目菜单, QStringLiteral("管理方案"));
+  栏目菜单->addSeparator();
+  刷新方案列表 = namedAction(*栏目菜单, QStringLiteral("刷新方案列表"));
+  connect(查看入库文章, &QAction::triggered, this, &PlanTreeMenu::showStoredArticles);
+  connect(在浏览器中打开, &QAction::triggered, this, &PlanTreeMenu::openInBrowser);
+  for (QAction* opens : {新建一个监控方案, 管理方案}) {
+    connect(opens, &QAction::triggered, this, [this] {
+      if (services_.openPlans) services_.openPlans();
+    });
+  }
+  connect(刷新方案列表, &QAction::triggered, this, &PlanTreeMenu::reloadPlans);
+  tree_.viewport()->installEventFilter(this);
+}
+
+bool PlanTreeMenu::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == tree_.viewport() && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+    popUp(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+QTreeWidgetItem* PlanTreeMenu::selectedNode() const {
+  QTreeWidgetItem* current = tree_.currentItem();
+  return current && current->isSelected() ? current : nullptr;
+}
+
+void PlanTreeMenu::prepare() {
+  const QTreeWidgetItem* node = selectedNode();
+  if (!node) {
+    在浏览器中打开->setEnabled(false);
+    管理方案->setVisible(false);
+    查看入库文章->setVisible(false);
+    return;
+  }
+  tree_.setFocus();
+  查看入库文章->setVisible(true);
+  管理方案->setVisible(true);
+  在浏览器中打开->setEnabled(node->parent() != nullptr);
+}
+
+void PlanTreeMenu::popUp(const QPoint& globalPosition) {
+  prepare();
+  栏目菜单->popup(globalPosition);
+}
+
+void PlanTreeMenu::showStoredArticles() {
+  const QTreeWidgetItem* node = selectedNode();
+  if (node && node->parent()) services_.pages.showPlanArticles(planTreeValue(*node));
+}
+
+void PlanTreeMenu::openInBrowser() {
+  const QTreeWidgetItem* node = selectedNode();
+  if (!node || planTreeValue(*node) <= 0) return;
+  const PlanTablePtr plans = services_.state.plans.current();
+  const int id = planTreeValue(*node);
+  if (plans->hasRow(id)) openExternal(plans->record(id)->url, services_.status);
+}
+
+void PlanTreeMenu::reloadPlans() {
+  if (services_.monitorRunning && services_.monitorRunning()) {
+    services_.dialogs.inform(fromQString(QStringLiteral("请先停止进行中的任务！")));
+    return;
+  }
+  PlanLoad load = loadPlans(services_.state.database, services_.settings, services_.dialogs);
+  if (load.table) services_.state.plans.replace(load.table);
+  showPlanTree(tree_, load.tree);
+}
+
+}  // namespace zorvqi::ui

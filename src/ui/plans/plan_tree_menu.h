@@ -1,0 +1,76 @@
+// 栏目菜单, the menu of the main window's plan tree 栏目框.
+//
+// Contract: releasing the right mouse button over the tree pops up 栏目菜单: 查看入库文章,
+// 在浏览器中打开, a separator, 新建一个监控方案, 管理方案, a separator, 刷新方案列表.
+// `prepare`, before it pops up: without a selected node 在浏览器中打开 is disabled and
+// 查看入库文章 and 管理方案 are hidden; with one the tree takes the focus, both are shown and
+// 在浏览器中打开 is enabled unless the node is a category.
+// Commands on the selected node:
+// - 查看入库文章: a plan node's stored articles, page 1 (ArticlePages::showPlanArticles); a
+//   category node does nothing.
+// - 在浏览器中打开: the list page of the plan with that id, from the plan table loaded last,
+//   handed to the default browser through the safe-address rule (refusals said in `status`).
+// - 新建一个监控方案 and 管理方案: `openPlans` (the window in plan mode), nothing preselected.
+// - 刷新方案列表: refused with "请先停止进行中的任务！" while the monitor runs; otherwise the plans
+//   are loaded again (store/load_plans.h) into the program's plan table, which a round under
+//   way keeps using the records it started with, and the tree is rebuilt.
+// The tree and the services must outlive this object. Thread safety: UI thread only.
+#pragma once
+
+#include <QAction>
+#include <QMenu>
+#include <QObject>
+#include <QTreeWidget>
+#include <functional>
+
+#include "base/status_lines.h"
+#include "store/settings_file.h"
+
+namespace zorvqi {
+class Dialogs;
+struct ProgramState;
+}  // namespace zorvqi
+
+namespace zorvqi::ui {
+
+class ArticlePages;
+
+struct PlanTreeMenuServices {
+  ProgramState& state;
+  SettingsFile settings;
+  Dialogs& dialogs;
+  ArticlePages& pages;
+  StatusLines& status;
+  std::function<bool()> monitorRunning;
+  std::function<void()> openPlans;
+};
+
+class PlanTreeMenu : public QObject {
+ public:
+  PlanTreeMenu(QTreeWidget& tree, PlanTreeMenuServices services);
+
+  void prepare();
+  void popUp(const QPoint& globalPosition);
+
+  void showStoredArticles();
+  void openInBrowser();
+  void reloadPlans();
+
+  QMenu* 栏目菜单;
+  QAction* 查看入库文章;
+  QAction* 在浏览器中打开;
+  QAction* 新建一个监控方案;
+  QAction* 管理方案;
+  QAction* 刷新方案列表;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QTreeWidgetItem* selectedNode() const;
+
+  QTreeWidget& tree_;
+  PlanTreeMenuServices services_;
+};
+
+}  // namespace zorvqi::ui
