@@ -15,11 +15,13 @@
 #include "base/program_dir.h"
 #include "notify/reminder_settings.h"
 #include "store/load_plans.h"
+#include "store/plan_health_store.h"
 #include "text/charset.h"
 #include "ui/browser/browser_menu_filter.h"
 #include "ui/browser/browser_pages.h"
 #include "ui/browser/show_in_browser_box.h"
 #include "ui/main/main_window_layout.h"
+#include "ui/main/plan_health_marks.h"
 #include "ui/main/plan_tree_view.h"
 #include "ui/qtsupport/qt_text.h"
 
@@ -176,6 +178,8 @@ void DesktopProgram::loadPlansIntoTree() {
   PlanLoad load = loadPlans(parts_.state.database, settings_, parts_.dialogs);
   if (load.table) parts_.state.plans.replace(load.table);
   ui::showPlanTree(*window_->栏目框, load.tree);
+  ui::markFailingPlans(*window_->栏目框, parts_.state.database,
+                       parts_.state.reminderSettings.current()->tellFailingAfter);
 }
 
 void DesktopProgram::showNewsPage() {
@@ -223,7 +227,19 @@ MonitorSummary DesktopProgram::monitorSummary() {
   // of the same day in earlier years: the count is this run's, kept as they arrive.
   summary.articlesToday = runTally_.storedOn(currentClock().now());
   summary.lastRoundTime = runTally_.lastRoundTime();
+  summary.failingPlans = failingPlans();
   return summary;
+}
+
+std::vector<FailingPlan> DesktopProgram::failingPlans() {
+  const int tellAfter = parts_.state.reminderSettings.current()->tellFailingAfter;
+  const PlanTablePtr plans = parts_.state.plans.current();
+  std::vector<FailingPlan> failing;
+  for (const PlanHealth& health : readAllPlanHealth(parts_.state.database)) {
+    if (health.failingRuns < tellAfter || !plans->hasRow(health.planId)) continue;
+    failing.push_back({plans->record(health.planId)->name, health.cause, health.since});
+  }
+  return failing;
 }
 
 }  // namespace zorvqi::app

@@ -11,7 +11,7 @@ const std::vector<Command>& commands() {
       {"fetch",
        "fetch [--gbk] [--gzip] [--header LINE]... [--cookie C] [--post DATA] [--start M] [--end M] URL",
        runFetchCommand},
-      {"plans", "plans", runPlansCommand},
+      {"plans", "plans [--health]", runPlansCommand},
       {"test-plan", "test-plan ID [--source FILE]", runTestPlanCommand},
       {"export", "export [ID...]", runExportCommand},
       {"round", "round [--all]", runRoundCommand},

@@ -18,12 +18,22 @@ std::string pageHead(std::string_view titleGbk) {
 
 constexpr std::string_view kPageTail = "</body></html>";
 
+// The plans that keep failing, each with its cause and since when; nothing when none does.
+std::string failingPlansGbk(const std::vector<FailingPlan>& plans) {
+  if (plans.empty()) return {};
+  std::string list = "<p>连续失败的方案：</p><ul>";
+  for (const FailingPlan& plan : plans)
+    list += "<li>" + escapeHtml(plan.name) + "：" + escapeHtml(plan.cause) + "（自 " +
+            escapeHtml(plan.since) + "）</li>";
+  return list + "</ul>";
+}
+
 std::string summaryListGbk(const MonitorSummary& summary) {
   const std::string lastRound =
       summary.lastRoundTime.empty() ? std::string("尚未运行") : summary.lastRoundTime;
   return "<ul><li>监控方案：" + std::to_string(summary.plansWatched) + " 个</li><li>今日（本次运行）入库：" +
          std::to_string(summary.articlesToday) + " 篇</li><li>上一轮完成：" + escapeHtml(lastRound) +
-         "</li></ul>";
+         "</li></ul>" + failingPlansGbk(summary.failingPlans);
 }
 
 std::string versionNewsGbk() {

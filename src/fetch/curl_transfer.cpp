@@ -6,6 +6,7 @@
 #include "base/cancel_flag.h"
 #include "base/event_pump.h"
 #include "fetch/user_cookie.h"
+#include "text/gbk_string.h"
 
 namespace zorvqi {
 namespace {
@@ -73,6 +74,11 @@ TransferOutcome CurlTransfer::perform(const FetchLimits& limits) {
 
   const CURLcode result = curl_easy_perform(handle_);
   TransferOutcome outcome;
+  curl_easy_getinfo(handle_, CURLINFO_RESPONSE_CODE, &outcome.httpStatus);
+  if (const char* address = nullptr;
+      curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &address) == CURLE_OK && address)
+    outcome.finalAddress = address;
+  outcome.retryAfter = std::move(retryAfter_);
   if (result == CURLE_OK) {
     outcome.status = TransferStatus::Complete;
   } else if (capped_) {
@@ -81,9 +87,32 @@ TransferOutcome CurlTransfer::perform(const FetchLimits& limits) {
     outcome.status = TransferStatus::Cancelled;
   } else {
     outcome.status = TransferStatus::Failed;
+    outcome.failure = failureOf(result);
+    if (outcome.failure == TransferFailure::Other) outcome.curlMessage = curl_easy_strerror(result);
   }
   outcome.body = std::move(body_);
   return outcome;
+}
+
+TransferFailure CurlTransfer::failureOf(CURLcode result) const {
+  if (idleTimedOut_) return TransferFailure::TimedOut;
+  switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return TransferFailure::NameNotResolved;
+    case CURLE_COULDNT_CONNECT:
+      return TransferFailure::ConnectionRefused;
+    case CURLE_OPERATION_TIMEDOUT:
+      return TransferFailure::TimedOut;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return TransferFailure::Tls;
+    default:
+      return TransferFailure::Other;
+  }
 }
 
 std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count, void* self) {
@@ -97,10 +126,27 @@ std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count
   return 0;  // ends the transfer; what fitted under the cap is kept
 }
 
-std::size_t CurlTransfer::onHeader(char*, std::size_t size, std::size_t count, void* self) {
+std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t count, void* self) {
   auto* transfer = static_cast<CurlTransfer*>(self);
   transfer->receivedBytes_ += size * count;
+  transfer->noteHeaderLine(std::string_view(data, size * count));
   return size * count;
+}
+
+// Keeps the Retry-After value of the response under way; a new status line starts a response.
+void CurlTransfer::noteHeaderLine(std::string_view line) {
+  constexpr std::string_view kName = "retry-after:";
+  if (line.starts_with("HTTP/")) {
+    retryAfter_.clear();
+    return;
+  }
+  if (line.size() < kName.size()) return;
+  for (std::size_t i = 0; i < kName.size(); ++i) {
+    if (asciiLower(line[i]) != kName[i]) return;
+  }
+  std::string_view value = line.substr(kName.size());
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.remove_suffix(1);
+  retryAfter_ = std::string(trimBlanks(value));
 }
 
 int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {
@@ -119,7 +165,8 @@ bool CurlTransfer::shouldStop(curl_off_t uploaded) {
     lastActivity_ = now;
     return false;
   }
-  return now - lastActivity_ >= limits_.idleTimeout;
+  idleTimedOut_ = now - lastActivity_ >= limits_.idleTimeout;
+  return idleTimedOut_;
 }
 
 }  // namespace zorvqi

@@ -11,8 +11,11 @@
 // (user_cookie.h), so it merges with the site's into one Cookie line. The transfer ends
 // early when the calling thread's cancel flag is set or the program begins to stop, within
 // about a second. The body is kept up to `maxBodyBytes`; a longer body ends the transfer
-// with what was read up to the cap. Thread safety: one object per request and thread;
-// objects on different threads are independent.
+// with what was read up to the cap. The outcome also tells what answered: the last
+// response's HTTP status and Retry-After value, the address of the last leg, and how the
+// transfer failed (`TransferFailure`, with libcurl's own words for anything else).
+// Thread safety: one object per request and thread; objects on different threads are
+// independent.
 #pragma once
 
 #include <curl/curl.h>
@@ -31,9 +34,17 @@ class CancelFlag;
 
 enum class TransferStatus { Complete, BodyCapped, Failed, Cancelled };
 
+// Why a transfer failed.
+enum class TransferFailure { None, NameNotResolved, ConnectionRefused, TimedOut, Tls, Other };
+
 struct TransferOutcome {
   TransferStatus status = TransferStatus::Failed;
   std::string body;
+  long httpStatus = 0;       // of the last response; 0 when none came
+  std::string retryAfter;    // the last response's Retry-After value, blanks trimmed
+  std::string finalAddress;  // the address of the last leg
+  TransferFailure failure = TransferFailure::None;
+  std::string curlMessage;  // libcurl's words for a failure of kind Other
 };
 
 class CurlTransfer {
@@ -56,6 +67,8 @@ class CurlTransfer {
  private:
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
+  void noteHeaderLine(std::string_view line);
+  TransferFailure failureOf(CURLcode result) const;
   static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
   bool shouldStop(curl_off_t uploaded);
 
@@ -66,6 +79,8 @@ class CurlTransfer {
   std::string body_;
   bool capped_ = false;
   bool stopRequested_ = false;
+  bool idleTimedOut_ = false;
+  std::string retryAfter_;
   CancelFlag* cancelFlag_ = nullptr;
   std::size_t receivedBytes_ = 0;
   std::size_t lastActivityBytes_ = 0;

@@ -60,7 +60,14 @@ WinHttpRequestHeaders winHttpRequestHeaders(const PageRequest& request) {
 }
 
 std::string winHttpFetch(const PageRequest& request, const FetchLimits& limits) {
-  if (!hasHttpScheme(request.url)) return {};
+  return winHttpTransfer(request, limits).body;
+}
+
+TransferOutcome winHttpTransfer(const PageRequest& request, const FetchLimits& limits) {
+  TransferOutcome refused;
+  refused.failure = TransferFailure::Other;
+  refused.curlMessage = "only http and https addresses";
+  if (!hasHttpScheme(request.url)) return refused;
   CurlTransfer transfer;
   if (!transfer.handle()) return {};
   const std::string address = winHttpAddress(request.url);
@@ -72,7 +79,8 @@ std::string winHttpFetch(const PageRequest& request, const FetchLimits& limits) 
   TransferOutcome outcome = transfer.perform(limits);
   const bool usable =
       outcome.status == TransferStatus::Complete || outcome.status == TransferStatus::BodyCapped;
-  return usable ? std::move(outcome.body) : std::string();
+  if (!usable) outcome.body.clear();
+  return outcome;
 }
 
 }  // namespace zorvqi

@@ -22,12 +22,15 @@
 #include <string>
 #include <vector>
 
+#include "fetch/curl_transfer.h"
 #include "fetch/fetch_limits.h"
 #include "fetch/page_request.h"
 
 namespace zorvqi {
 
 std::string winHttpFetch(const PageRequest& request, const FetchLimits& limits = {});
+// The same request with all the transfer tells of it; `body` is what `winHttpFetch` returns.
+TransferOutcome winHttpTransfer(const PageRequest& request, const FetchLimits& limits = {});
 
 // What the first stack hands libcurl besides the address: the header lines in sending order
 // and the cookie for the engine ("" for none).

@@ -64,6 +64,10 @@ WinInetRequestHeaders winInetRequestHeaders(const PageRequest& request) {
 }
 
 std::string winInetFetch(const PageRequest& request, const FetchLimits& limits) {
+  return winInetTransfer(request, limits).body;
+}
+
+TransferOutcome winInetTransfer(const PageRequest& request, const FetchLimits& limits) {
   CurlTransfer transfer;
   if (!transfer.handle()) return {};
   const std::string address = winInetAddress(request.url);
@@ -74,7 +78,8 @@ std::string winInetFetch(const PageRequest& request, const FetchLimits& limits) 
   for (const std::string& line : headers.lines) transfer.addHeaderLine(line);
   transfer.setUserCookie(addressHost(address), headers.cookie);
   TransferOutcome outcome = transfer.perform(limits);
-  return outcome.status == TransferStatus::Cancelled ? std::string() : std::move(outcome.body);
+  if (outcome.status == TransferStatus::Cancelled) outcome.body.clear();
+  return outcome;
 }
 
 }  // namespace zorvqi

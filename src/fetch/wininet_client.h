@@ -18,12 +18,15 @@
 #include <string>
 #include <vector>
 
+#include "fetch/curl_transfer.h"
 #include "fetch/fetch_limits.h"
 #include "fetch/page_request.h"
 
 namespace zorvqi {
 
 std::string winInetFetch(const PageRequest& request, const FetchLimits& limits = {});
+// The same request with all the transfer tells of it; `body` is what `winInetFetch` returns.
+TransferOutcome winInetTransfer(const PageRequest& request, const FetchLimits& limits = {});
 
 // What the second stack hands libcurl besides the address: the header lines in sending
 // order, the agent string and the cookie for the engine ("" for none).

@@ -128,6 +128,7 @@ std::optional<PlanOutcome> Monitor::runWorker(int planId) {
   flag->cancel();
   runner_.awaitAbandonedStores();
   view_.appendStatus(runner_.planName(planId) + "执行超时，强制跳过..");
+  runner_.recordTimeout(planId);
   const WaitResult stopped = threadPump().waitUntil(isDone, SteadyClock::now() + limits_.abandonGrace);
   if (stopped == WaitResult::TimedOut) view_.appendStatus("强制退出访问不成功!");
   if (stopped != WaitResult::Satisfied && stopped != WaitResult::TimedOut) return std::nullopt;

@@ -51,6 +51,8 @@ class PlanRunner {
   virtual PlanOutcome runPlan(int planId) = 0;
   virtual std::string planName(int planId) = 0;
   virtual void awaitAbandonedStores() {}
+  // A run of the plan was given up on past its time limit (after the time-out line).
+  virtual void recordTimeout(int /*planId*/) {}
 };
 
 enum class RoundsEnd { Refused, Stopped, EveryPlanFailed, SomePlanRead };

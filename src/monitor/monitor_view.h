@@ -14,6 +14,8 @@
 //   How an article looks is the implementation's choice.
 // - `roundEnded` follows every round's end line, with or without news (the news page tells
 //   when the last round ended); it does nothing unless an implementation wants it.
+// - `showPlanHealth` tells after each run whether the plan counts as failing (its failure has
+//   been told) and why; it does nothing unless an implementation shows it.
 // - A call made from a worker whose cancel flag (base/cancel_flag.h) is set must change
 //   nothing: an implementation checks the calling thread's flag where it makes the change.
 // Thread safety: every member may be called from any thread; an implementation hands the
@@ -44,6 +46,7 @@ class MonitorView : public StatusLines {
  public:
   virtual void setStatus(const std::string& text) = 0;
   virtual void roundEnded() {}
+  virtual void showPlanHealth(int /*planId*/, bool /*failing*/, const std::string& /*cause*/) {}
   virtual void appendRawStatus(const std::string& text) = 0;
   void appendStatus(const std::string& text) final { appendRawStatus(statusLineText(text)); }
 

@@ -11,7 +11,7 @@
 #include "extract/caller_steps.h"
 #include "extract/compose_field.h"
 #include "extract/find_matches.h"
-#include "fetch/fetch_page.h"
+#include "fetch/fetch_report.h"
 #include "monitor/monitor_view.h"
 #include "monitor/plan_request.h"
 #include "monitor/program_state.h"
@@ -47,24 +47,25 @@ class WorkerRun {
         roundMax_(plan.lastId),
         storedAbove_(storedAbove.begin(), storedAbove.end()) {}
 
-  PlanOutcome run() {
+  PlanRun run() {
     const std::string id = decimalText(plan_.id);
     view_.appendRawStatus("\r\n开始提取 方案" + id + " 的新文章 ---- " + nowText(TimeForm::Short));
     view_.appendRawStatus("\r\n正在 采集源码");
-    const std::string source = fetchPage(planRequest(plan_));
-    if (threadWorkAbandoned()) return PlanOutcome::Abandoned;
+    const FetchReport fetched = fetchPageWithReport(planRequest(plan_));
+    if (threadWorkAbandoned()) return {};
     const Region region =
-        regionToMatch(ExtractCaller::PlanWorker, source, plan_.startMarker, plan_.endMarker);
+        regionToMatch(ExtractCaller::PlanWorker, fetched.text, plan_.startMarker, plan_.endMarker);
     if (region.status != RegionStatus::Ready) {
       view_.appendStatus(std::string(failureMessage(ExtractCaller::PlanWorker, region.status)));
-      return outcomeOf(region.status);
+      return {outcomeOf(region.status), judgeRun(fetched, plan_, region.status, 0)};
     }
     view_.appendRawStatus("、匹配文章");
     const MatchList found = searchMatches(plan_.rule, region.text);
     const std::vector<Match>& matches = found.matches;
     view_.appendRawStatus(" 取到 " + decimalText(static_cast<std::int64_t>(matches.size())) + " 篇文章");
     if (found.capped) view_.appendStatus(std::string(kTooManyMatchesMessage));
-    if (matches.empty()) return PlanOutcome::NoMatch;
+    const RunHealth health = judgeRun(fetched, plan_, region.status, matches.size());
+    if (matches.empty()) return {PlanOutcome::NoMatch, health};
 
     if (compareIdMode()) {
       prepareLastIds(matches);
@@ -72,15 +73,15 @@ class WorkerRun {
       prepareCache(static_cast<int>(matches.size()));
     }
     for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
-      if (threadWorkAbandoned() || !handleMatch(*it)) return PlanOutcome::Abandoned;
+      if (threadWorkAbandoned() || !handleMatch(*it)) return {};
     }
-    if (threadWorkAbandoned()) return PlanOutcome::Abandoned;
+    if (threadWorkAbandoned()) return {};
     // A run that only met what a cut run stored finishes that run's record.
     if (storedCount_ > 0 || resumed_) recordLatest(matches.front());
     updateCache();
     view_.appendRawStatus("\r\n任务" + id + "执行结束（" + decimalText(plan_.cacheCounter) +
                           "），新文章数：" + decimalText(storedCount_) + "----" + nowText(TimeForm::Short));
-    return PlanOutcome::Read;
+    return {PlanOutcome::Read, health};
   }
 
  private:
@@ -216,9 +217,9 @@ std::vector<std::int64_t> startFromStoredProgress(Plan& plan, Database& database
 
 }  // namespace
 
-PlanOutcome runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view) {
+PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view) {
   const std::unique_lock lock = takeRunLock(state.plans.runLocks(), plan->id);
-  if (!lock.owns_lock() || threadWorkAbandoned()) return PlanOutcome::Abandoned;
+  if (!lock.owns_lock() || threadWorkAbandoned()) return {};
   std::vector<std::int64_t> storedAbove = startFromStoredProgress(*plan, state.database);
   return WorkerRun(*plan, state, view, std::move(storedAbove)).run();
 }

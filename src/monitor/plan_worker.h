@@ -21,12 +21,15 @@
 // - A field number that names no group gives the empty text.
 // - It uses the store, the reminder settings in force and the round accumulators of the
 //   `ProgramState` it is given, and hands each stored article to the view as a `NewArticle`.
+// - Besides how the run ended it returns how it went for the plan's health (run_health.h),
+//   judged from the fetch's report, the region and the matches.
 // Thread safety: runs on any thread; it changes only the runtime fields of its own record.
 #pragma once
 
 #include <memory>
 
 #include "monitor/plan_outcome.h"
+#include "monitor/run_health.h"
 
 namespace zorvqi {
 
@@ -34,6 +37,11 @@ class MonitorView;
 struct Plan;
 struct ProgramState;
 
-PlanOutcome runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view);
+struct PlanRun {
+  PlanOutcome outcome = PlanOutcome::Abandoned;
+  RunHealth health;
+};
+
+PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view);
 
 }  // namespace zorvqi

@@ -6,7 +6,10 @@
 namespace zorvqi {
 
 PlanOutcome StorePlanRunner::runPlan(int planId) {
-  return runPlanWorker(state_.plans.current()->record(planId), state_, view_);
+  if (PlanHealthKeeper(state_.database).waitingUntil(planId)) return PlanOutcome::Waiting;
+  const PlanRun run = runPlanWorker(state_.plans.current()->record(planId), state_, view_);
+  if (run.outcome != PlanOutcome::Abandoned) record(planId, run.health);
+  return run.outcome;
 }
 
 std::string StorePlanRunner::planName(int planId) {
@@ -15,6 +18,28 @@ std::string StorePlanRunner::planName(int planId) {
 
 void StorePlanRunner::awaitAbandonedStores() {
   state_.database.waitForCurrentUse();
+}
+
+void StorePlanRunner::recordTimeout(int planId) {
+  record(planId, RunHealth{RunVerdict::Timeout, 0, "执行超时", {}});
+}
+
+void StorePlanRunner::record(int planId, const RunHealth& run) {
+  const int tellAfter = state_.reminderSettings.current()->tellFailingAfter;
+  tell(planId, PlanHealthKeeper(state_.database).recordRun(planId, run, tellAfter), tellAfter);
+}
+
+void StorePlanRunner::tell(int planId, const HealthStep& step, int tellAfter) {
+  const std::shared_ptr<Plan> plan = state_.plans.current()->record(planId);
+  if (step.news != HealthNewsKind::None) {
+    const std::string line = healthLine(step.news, planId, plan->name, step.after, tellAfter);
+    view_.appendStatus(line);
+    if (step.news == HealthNewsKind::Failing && state_.reminderSettings.current()->popup)
+      view_.addPopupRow(line, plan->url, false);
+  }
+  if (step.waitStarted)
+    view_.appendStatus(healthLine(HealthNewsKind::Waiting, planId, plan->name, step.after, tellAfter));
+  view_.showPlanHealth(planId, step.after.failingRuns >= tellAfter, step.after.cause);
 }
 
 }  // namespace zorvqi

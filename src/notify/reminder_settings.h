@@ -54,7 +54,8 @@ struct ReminderSettings {
   std::string excludeKeywordText;
   std::vector<std::string> keyKeywords;
   std::vector<std::string> excludeKeywords;
-  int storeCondition = 0;  // 0 store every new article, 1 key articles only
+  int storeCondition = 0;    // 0 store every new article, 1 key articles only
+  int tellFailingAfter = 3;  // "失败提醒轮数": failing runs in a row before a plan's failure is told
 };
 
 // `previous` supplies the mail domain kept when the server index names no preset.

@@ -51,6 +51,8 @@ ReminderSettings readReminderSettings(const SettingsFile& file, const ReminderSe
   s.storeCondition = textToInt32(item("入库条件"));
   s.keyKeywords = textsBetween(s.keyKeywordText, "<", ">");
   s.excludeKeywords = textsBetween(s.excludeKeywordText, "<", ">");
+  const int tellAfter = textToInt32(item("失败提醒轮数"));
+  s.tellFailingAfter = tellAfter >= 1 ? tellAfter : 3;
   return s;
 }
 

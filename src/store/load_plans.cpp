@@ -9,6 +9,7 @@
 #include "store/category_list.h"
 #include "store/database.h"
 #include "store/plan_fields.h"
+#include "store/plan_health_store.h"
 #include "text/number.h"
 
 namespace zorvqi {
@@ -39,6 +40,7 @@ void ensureOwnAdditions(Database& database) {
   database.runStatement("CREATE INDEX IF NOT EXISTS info_url ON info(url)");
   database.runStatement("CREATE INDEX IF NOT EXISTS info_plan ON info(planid, id)");
   database.runStatement("CREATE TABLE IF NOT EXISTS storedabove (planid INTEGER, articleid INTEGER)");
+  ensurePlanHealthTable(database);
 }
 
 int largestId(const TextTable& rules) {

@@ -30,7 +30,7 @@ TEST(CompanionAddresses, JoinBasePathAndQuery) {
 }
 
 TEST(NewsPage, ShowsTheVersionAndTheSummary) {
-  const std::string page = newsPageHtml({3, 42, "2024-05-01 10:20:30"});
+  const std::string page = newsPageHtml({3, 42, "2024-05-01 10:20:30", {}});
   EXPECT_TRUE(contains(page, "charset=\"utf-8\""));
   EXPECT_TRUE(contains(page, gbkToUtf8("汐昙监控系统 2.5")));
   EXPECT_TRUE(contains(page, gbkToUtf8("监控方案：3 个")));
@@ -39,9 +39,16 @@ TEST(NewsPage, ShowsTheVersionAndTheSummary) {
   EXPECT_FALSE(contains(page, "<script"));
 }
 
+TEST(NewsPage, ListsFailingPlansWithTheirCauseAndSinceWhen) {
+  EXPECT_FALSE(contains(newsPageHtml({}), gbkToUtf8("连续失败的方案")));
+  const std::string page = newsPageHtml({1, 0, "", {{"论坛<甲>", "HTTP 404", "2024-3-5 10:7:0"}}});
+  EXPECT_TRUE(contains(page, gbkToUtf8("连续失败的方案")));
+  EXPECT_TRUE(contains(page, gbkToUtf8("论坛&lt;甲&gt;：HTTP 404（自 2024-3-5 10:7:0）")));
+}
+
 TEST(NewsPage, SaysNotYetRunBeforeTheFirstRoundAndEscapesTheTime) {
   EXPECT_TRUE(contains(newsPageHtml({}), gbkToUtf8("上一轮完成：尚未运行")));
-  const std::string page = newsPageHtml({0, 0, "<script>x</script>"});
+  const std::string page = newsPageHtml({0, 0, "<script>x</script>", {}});
   EXPECT_FALSE(contains(page, "<script"));
   EXPECT_TRUE(contains(page, "&lt;script&gt;x&lt;/script&gt;"));
 }

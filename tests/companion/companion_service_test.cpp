@@ -38,7 +38,7 @@ class CompanionServiceTest : public ::testing::Test {
   std::atomic<int> summaryCalls{0};
   CompanionService service{[this] {
     ++summaryCalls;
-    return MonitorSummary{2, summaryCalls.load(), "10:00:00"};
+    return MonitorSummary{2, summaryCalls.load(), "10:00:00", {}};
   }};
 };
 

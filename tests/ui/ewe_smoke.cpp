@@ -36,7 +36,7 @@ class EweSmokeTest : public QObject {
  private:
   std::unique_ptr<QWidget> host_;
   zorvqi::ui::BrowserView view_;
-  zorvqi::CompanionService service_{[] { return zorvqi::MonitorSummary{4, 7, ""}; }};
+  zorvqi::CompanionService service_{[] { return zorvqi::MonitorSummary{4, 7, "", {}}; }};
   std::vector<QPoint> popUps_;
   NoRefusals status_;
 

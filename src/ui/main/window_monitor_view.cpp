@@ -3,6 +3,7 @@
 #include "base/clock.h"
 #include "text/now_text.h"
 #include "ui/main/main_window.h"
+#include "ui/main/plan_health_marks.h"
 #include "ui/qtsupport/ui_thread.h"
 
 namespace zorvqi::ui {
@@ -64,6 +65,12 @@ void WindowMonitorView::markTopRowAtRoundEnd() {
 
 void WindowMonitorView::roundEnded() {
   if (tally_) tally_->roundEnded(nowText(TimeForm::Long));
+}
+
+void WindowMonitorView::showPlanHealth(int planId, bool failing, const std::string& cause) {
+  runOnUiThread([&] {
+    if (window_) markPlanHealth(*window_->栏目框, planId, failing, cause);
+  });
 }
 
 void WindowMonitorView::ensurePopupWindow() {

@@ -7,7 +7,8 @@
 // article at the top, a live one at the bottom). The popup, tray and
 // sound calls go to `ReminderHooks`; a hook left empty does nothing. Given a RunTally, each
 // stored article is counted in it at the clock's
-// time, and each round's end is kept there with its long time text.
+// time, and each round's end is kept there with its long time text. A plan's health marks
+// its node in 栏目框 (plan_health_marks.h).
 // Every call made on another thread is run on the UI thread as a blocking queued call
 // (ui_thread.h), so it returns once the change is made; a call of a cancelled worker, or one
 // made once the program is stopping, changes nothing.
@@ -50,6 +51,7 @@ class WindowMonitorView : public MonitorView {
   void trimArticles(int keep) override;
   void markTopRowAtRoundEnd() override;
   void roundEnded() override;
+  void showPlanHealth(int planId, bool failing, const std::string& cause) override;
 
   void ensurePopupWindow() override;
   void addPopupRow(const std::string& title, const std::string& address, bool key) override;

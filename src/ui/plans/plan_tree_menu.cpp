@@ -6,6 +6,7 @@
 #include "monitor/program_state.h"
 #include "store/load_plans.h"
 #include "ui/main/article_pages.h"
+#include "ui/main/plan_health_marks.h"
 #include "ui/main/plan_tree_view.h"
 #include "ui/qtsupport/open_external.h"
 #include "ui/qtsupport/qt_text.h"
@@ -96,6 +97,8 @@ void PlanTreeMenu::reloadPlans() {
   PlanLoad load = loadPlans(services_.state.database, services_.settings, services_.dialogs);
   if (load.table) services_.state.plans.replace(load.table);
   showPlanTree(tree_, load.tree);
+  markFailingPlans(tree_, services_.state.database,
+                   services_.state.reminderSettings.current()->tellFailingAfter);
 }
 
 }  // namespace zorvqi::ui

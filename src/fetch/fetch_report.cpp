@@ -1,0 +1,88 @@
+#include "fetch/fetch_report.h"
+
+#include "base/cancel_flag.h"
+#include "fetch/page_text_steps.h"
+#include "fetch/winhttp_client.h"
+#include "fetch/wininet_client.h"
+#include "text/gbk_string.h"
+#include "text/number.h"
+
+namespace zorvqi {
+namespace {
+
+constexpr long kFirstErrorStatus = 400;
+
+bool holdsPasswordForm(std::string_view page) {
+  return gbkContains(page, "type=\"password\"", Case::Ignore) ||
+         gbkContains(page, "type=password", Case::Ignore);
+}
+
+std::string transferCause(const TransferOutcome& transfer) {
+  switch (transfer.failure) {
+    case TransferFailure::NameNotResolved:
+      return "域名无法解析";
+    case TransferFailure::ConnectionRefused:
+      return "连接被拒绝";
+    case TransferFailure::TimedOut:
+      return "访问超时";
+    case TransferFailure::Tls:
+      return "TLS 连接失败";
+    case TransferFailure::Other:
+      return "访问失败（" + transfer.curlMessage + "）";
+    case TransferFailure::None:
+      break;
+  }
+  return {};
+}
+
+std::string httpCause(const TransferOutcome& transfer) {
+  std::string cause = "HTTP " + decimalText(transfer.httpStatus);
+  if (!transfer.retryAfter.empty()) cause += "，Retry-After: " + transfer.retryAfter;
+  return cause;
+}
+
+// One stack's transfer and page text, judged.
+FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequest& request) {
+  FetchReport report;
+  report.stack = stack;
+  report.httpStatus = transfer.httpStatus;
+  report.bytes = transfer.body.size();
+  report.finalAddress = std::move(transfer.finalAddress);
+  report.retryAfter = transfer.retryAfter;
+  PageText page = pageTextOf(transfer.body, request);
+  report.passwordForm = holdsPasswordForm(page.text);
+  report.startMarkerFound = request.startMarker.empty() || gbkContains(page.text, request.startMarker);
+  if (!page.startMarkerMissing) report.text = std::move(page.text);
+
+  if (transfer.status == TransferStatus::Cancelled) {
+    report.problem = FetchProblem::Cancelled;
+  } else if (transfer.status == TransferStatus::Failed) {
+    report.problem = FetchProblem::Unreachable;
+    report.cause = transferCause(transfer);
+  } else if (transfer.httpStatus >= kFirstErrorStatus) {
+    report.problem = FetchProblem::HttpError;
+    report.cause = httpCause(transfer);
+  } else if (page.startMarkerMissing) {
+    report.problem = FetchProblem::NoStartMarker;
+    report.cause = "页面中没有开始标记";
+  } else if (report.text.empty()) {
+    report.problem = FetchProblem::EmptyPage;
+    report.cause = "页面为空";
+  } else if (transfer.status == TransferStatus::BodyCapped) {
+    report.cause = "页面超过 64 MiB，只读了前 64 MiB";
+  }
+  return report;
+}
+
+}  // namespace
+
+FetchReport fetchPageWithReport(const PageRequest& request, const FetchLimits& limits) {
+  FetchReport first = reportOf("WinHTTP", winHttpTransfer(request, limits), request);
+  if (!first.text.empty() || threadWorkAbandoned()) return first;
+  FetchReport second = reportOf("WinINet", winInetTransfer(request, limits), request);
+  if (second.text.empty() && !first.cause.empty() && !second.cause.empty())
+    second.cause = first.stack + "：" + first.cause + "；" + second.stack + "：" + second.cause;
+  return second;
+}
+
+}  // namespace zorvqi

@@ -1,0 +1,39 @@
+// A page fetch with what it found out on the way: which stack answered, the HTTP status, the
+// byte count, the final address and, when no usable page came, why.
+//
+// Contract: `fetchPageWithReport` does exactly what `fetchPage` does (fetch_page.h) and
+// returns its text together with a report. The report is the one of the stack whose text is
+// returned: the first stack's when it gave a usable page, else the second's, whose cause
+// then names both ("WinHTTP：...；WinINet：..."). A problem is set even when the page was
+// used: an HTTP status of 400 or more is `HttpError` (error pages are read like any page).
+// Causes are the program's words (GBK): the name not resolved, the connection refused, a
+// time-out, a TLS failure, the body cap reached, "HTTP NNN" with its Retry-After value, no
+// start marker, an empty page. Thread safety: as `fetchPage`.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "fetch/fetch_limits.h"
+#include "fetch/page_request.h"
+
+namespace zorvqi {
+
+enum class FetchProblem { None, Unreachable, HttpError, NoStartMarker, EmptyPage, Cancelled };
+
+struct FetchReport {
+  std::string text;               // what fetchPage returns
+  std::string stack;              // "WinHTTP" or "WinINet"
+  long httpStatus = 0;            // 0: no response
+  std::size_t bytes = 0;          // the body as received
+  std::string finalAddress;       // after redirects
+  std::string retryAfter;         // the Retry-After value of the response, if any
+  bool passwordForm = false;      // the page holds <input type="password"
+  bool startMarkerFound = false;  // the start marker is empty or in the normalised page
+  FetchProblem problem = FetchProblem::None;
+  std::string cause;  // empty when nothing went wrong
+};
+
+FetchReport fetchPageWithReport(const PageRequest& request, const FetchLimits& limits = {});
+
+}  // namespace zorvqi

@@ -1,0 +1,26 @@
+// A stack's body turned into the page the matching reads: decompressed, decoded, normalised,
+// and checked for the start marker.
+//
+// Contract: `pageTextOf` decompresses the body when it is gzip (whatever the gzip switch) or,
+// with the gzip switch 1, zlib; a gzip body without a usable module gives the empty text, any
+// other body is taken as it came. It turns the body into GBK text (the GBK switch says whether
+// it already is) and normalises it. `startMarkerMissing` says the start marker is set, the end
+// marker empty and the marker absent: the page then counts as empty for the fetch.
+// Thread safety: pure, any thread.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "fetch/page_request.h"
+
+namespace zorvqi {
+
+struct PageText {
+  std::string text;  // normalised GBK
+  bool startMarkerMissing = false;
+};
+
+PageText pageTextOf(std::string_view body, const PageRequest& request);
+
+}  // namespace zorvqi

@@ -1,0 +1,73 @@
+// Each plan's health as its runs end: the state kept in table `planhealth`
+// (store/plan_health_store.h) and what the user is told about it, once.
+//
+// Contract:
+// - `nextHealth` is the pure step from the row before a run to the row after it. An ok run
+//   clears the failing count and records the time as the last ok; a failing run counts one
+//   more in a row. `since` moves whenever the plan turns from ok to failing or back, or from
+//   one failing outcome to another. A 429 or 503 answer with a Retry-After value (seconds or
+//   an HTTP date) sets the wait, at most one hour ahead. The news says what to tell: the
+//   failing count reaching `tellAfter` (once per failing stretch), or the recovery of a plan
+//   that had been told failing; `waitStarted` the start of a wait.
+// - `PlanHealthKeeper::recordRun` makes that step on the stored row and writes it;
+//   `waitingUntil` tells a plan whose wait has not run out (a skipped run changes nothing).
+//   Time comes from the program clock (base/clock.h); a wait is kept in seconds on its scale.
+// - `healthLine` is the status line of a piece of news: "方案N（name）连续3轮失败：cause",
+//   "方案N（name）已恢复", "方案N（name）的网站要求稍后再访问，T 之前跳过".
+// Thread safety: `nextHealth` and `healthLine` are pure; a keeper is used from any thread as
+// its database is, one run of a plan at a time (runs of one plan never overlap).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/clock.h"
+#include "monitor/run_health.h"
+#include "store/plan_health_store.h"
+
+namespace zorvqi {
+
+class Database;
+
+enum class HealthNewsKind { None, Failing, Recovered, Waiting };
+
+struct HealthStep {
+  PlanHealth after;
+  HealthNewsKind news = HealthNewsKind::None;  // Failing, Recovered or None
+  bool waitStarted = false;                    // the site asked to be left alone until `after.waitUntil`
+};
+
+struct HealthClock {
+  std::string text;          // long time text of now
+  std::int64_t seconds = 0;  // now on the program clock's scale
+};
+
+inline constexpr int kDefaultTellAfter = 3;
+
+HealthStep nextHealth(const std::optional<PlanHealth>& before, int planId, const RunHealth& run,
+                      const HealthClock& now, int tellAfter);
+
+// Seconds to wait for a Retry-After value (seconds or an HTTP date), at most an hour; nothing
+// for a value that is neither.
+std::optional<std::int64_t> retryAfterSeconds(const std::string& value);
+
+// Seconds of a local time on one steady scale (days from the civil epoch), for waits.
+std::int64_t clockSeconds(const LocalTime& time);
+
+std::string healthLine(HealthNewsKind news, int planId, const std::string& planName, const PlanHealth& health,
+                       int tellAfter);
+
+class PlanHealthKeeper {
+ public:
+  explicit PlanHealthKeeper(Database& database) : database_(database) {}
+
+  HealthStep recordRun(int planId, const RunHealth& run, int tellAfter);
+  // The long time text of the end of the plan's wait, when it has not run out.
+  std::optional<std::string> waitingUntil(int planId);
+
+ private:
+  Database& database_;
+};
+
+}  // namespace zorvqi

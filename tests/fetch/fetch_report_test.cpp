@@ -1,0 +1,103 @@
+// What a fetch reports besides the page, against loopback servers: which stack answered, the
+// status, the final address and, for a page that could not be used, why.
+#include "fetch/fetch_report.h"
+
+#include <gtest/gtest.h>
+
+#include "support/page_server.h"
+#include "support/raw_http_recorder.h"
+
+namespace zorvqi {
+namespace {
+
+using testing::okResponse;
+using testing::PageServer;
+using testing::RawHttpRecorder;
+
+constexpr const char* kList = "<ul id=\"list\"><li>a</li></ul>";
+
+PageRequest requestFor(const std::string& url, const std::string& startMarker = "") {
+  PageRequest request;
+  request.url = url;
+  request.gbkSwitch = 1;
+  request.startMarker = startMarker;
+  return request;
+}
+
+FetchLimits shortLimits() {
+  FetchLimits limits;
+  limits.connectTimeout = std::chrono::milliseconds(2000);
+  limits.idleTimeout = std::chrono::milliseconds(300);
+  return limits;
+}
+
+TEST(FetchReport, AGoodPageIsTheFirstStacksWithItsStatusAndSize) {
+  RawHttpRecorder server(okResponse(kList));
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/list"), "<ul id=\"list\">"));
+  EXPECT_EQ(report.text, kList);
+  EXPECT_EQ(report.stack, "WinHTTP");
+  EXPECT_EQ(report.httpStatus, 200);
+  EXPECT_EQ(report.bytes, std::string(kList).size());
+  EXPECT_EQ(report.finalAddress, server.url("/list"));
+  EXPECT_EQ(report.problem, FetchProblem::None);
+  EXPECT_EQ(report.cause, "");
+  EXPECT_TRUE(report.startMarkerFound);
+}
+
+TEST(FetchReport, AClosedPortIsUnreachableAndTheCauseNamesBothStacks) {
+  const FetchReport report = fetchPageWithReport(requestFor("http://127.0.0.1:1/list"), shortLimits());
+  EXPECT_EQ(report.text, "");
+  EXPECT_EQ(report.stack, "WinINet");
+  EXPECT_EQ(report.problem, FetchProblem::Unreachable);
+  EXPECT_EQ(report.httpStatus, 0);
+  EXPECT_EQ(report.cause, "WinHTTP：连接被拒绝；WinINet：连接被拒绝");
+}
+
+TEST(FetchReport, ASilentServerTimesOut) {
+  RawHttpRecorder server("", RawHttpRecorder::Mode::Silent);
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/list")), shortLimits());
+  EXPECT_EQ(report.problem, FetchProblem::Unreachable);
+  EXPECT_EQ(report.cause, "WinHTTP：访问超时；WinINet：访问超时");
+}
+
+TEST(FetchReport, AnErrorStatusIsReportedWhileItsPageIsStillRead) {
+  RawHttpRecorder server("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/list")));
+  EXPECT_EQ(report.text, "not found");
+  EXPECT_EQ(report.httpStatus, 404);
+  EXPECT_EQ(report.problem, FetchProblem::HttpError);
+  EXPECT_EQ(report.cause, "HTTP 404");
+}
+
+TEST(FetchReport, TooManyRequestsCarriesItsRetryAfter) {
+  RawHttpRecorder server(
+      "HTTP/1.1 429 Too Many Requests\r\nRetry-After: 1\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/list")));
+  EXPECT_EQ(report.text, "");
+  EXPECT_EQ(report.httpStatus, 429);
+  EXPECT_EQ(report.retryAfter, "1");
+  EXPECT_EQ(report.problem, FetchProblem::HttpError);
+  EXPECT_EQ(report.cause, "WinHTTP：HTTP 429，Retry-After: 1；WinINet：HTTP 429，Retry-After: 1");
+}
+
+TEST(FetchReport, APageWithoutTheStartMarkerSaysSo) {
+  RawHttpRecorder server(okResponse("<p>moved</p>"));
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/list"), "<ul id=\"list\">"));
+  EXPECT_EQ(report.text, "");
+  EXPECT_FALSE(report.startMarkerFound);
+  EXPECT_EQ(report.problem, FetchProblem::NoStartMarker);
+  EXPECT_EQ(report.cause, "WinHTTP：页面中没有开始标记；WinINet：页面中没有开始标记");
+}
+
+TEST(FetchReport, ARedirectToALoginFormEndsThereWithItsPasswordField) {
+  PageServer server;
+  server.redirect("/list", "/login.php");
+  server.serve("/login.php", "<form><input type='password' name=pw></form>");
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/list")));
+  EXPECT_EQ(report.finalAddress, server.url("/login.php"));
+  EXPECT_TRUE(report.passwordForm);
+  EXPECT_EQ(report.httpStatus, 200);
+}
+
+}  // namespace
+}  // namespace zorvqi

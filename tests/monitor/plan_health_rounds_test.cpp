@@ -1,0 +1,151 @@
+// Rounds over plans that fail in every way a site can fail them, against loopback servers:
+// each failing plan is told once after its third failing run, a repaired one once when it
+// recovers, and the health table names each cause.
+#include <gtest/gtest.h>
+
+#include "monitor/monitor.h"
+#include "monitor/program_state.h"
+#include "monitor/recording_view.h"
+#include "monitor/store_plan_runner.h"
+#include "monitor/tree_plan_selection.h"
+#include "store/load_plans.h"
+#include "store/plan_health_store.h"
+#include "store/settings_file.h"
+#include "support/page_server.h"
+#include "support/process_settings.h"
+#include "support/raw_http_recorder.h"
+#include "support/store_files.h"
+#include "support/temp_dir.h"
+#include "support/time_scale.h"
+
+namespace zorvqi {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::okResponse;
+using testing::RawHttpRecorder;
+
+constexpr const char* kRule = "<li><a href=\\\"(.*?)\\\">(.*?)</a></li>";
+const std::string kList = "<ul id=\"list\"><li><a href=\"/a/1\">一</a></li></ul>";
+
+struct PlanCase {
+  const char* name;
+  std::string url;
+  std::string cookie;
+  std::string outcome;  // after three rounds
+};
+
+std::string planRow(int id, const PlanCase& plan) {
+  return "INSERT INTO rule (id, class, code, name, url, cookie, ua, buquan, regular, before, after, tindex, "
+         "uindex, oindex, isdo, type) VALUES (" +
+         std::to_string(id) + ", 1, '1', '" + plan.name + "', '" + plan.url + "', '" + plan.cookie +
+         "', 'User-Agent: t', 'http://site[1]', '" + kRule +
+         "', '<ul id=\"list\">', '</ul>', 2, 0, '', 1, 5);";
+}
+
+class PlanHealthRoundsTest : public ::testing::Test {
+ protected:
+  PlanHealthRoundsTest()
+      : notFound("HTTP/1.1 404 Not Found\r\nContent-Length: 4\r\nConnection: close\r\n\r\ngone"),
+        busy(
+            "HTTP/1.1 429 Too Many Requests\r\nRetry-After: 1\r\nContent-Length: 0\r\nConnection: "
+            "close\r\n\r\n"),
+        silent("", RawHttpRecorder::Mode::Silent),
+        errorWithArticles("HTTP/1.1 500 Oops\r\nContent-Length: " + std::to_string(kList.size()) +
+                          "\r\nConnection: close\r\n\r\n" + kList) {
+    pages.serve("/good", kList);
+    pages.serve("/moved", "<p>moved</p>");
+    pages.serve("/empty", "<ul id=\"list\"></ul>");
+    pages.serve("/other", "<ul id=\"list\"><li>no links</li></ul>");
+    pages.redirect("/member", "/login.php");
+    pages.serve("/login.php", "<form><input type=\"password\" name=\"pw\"></form>");
+    cases = {
+        {"closed", "http://127.0.0.1:1/list", "", "unreachable"},
+        {"silent", silent.url("/list"), "", "timeout"},
+        {"gone", notFound.url("/list"), "", "http-404"},
+        {"busy", busy.url("/list"), "", "http-429"},
+        {"moved", pages.url("/moved"), "", "no-marker"},
+        {"empty", pages.url("/empty"), "", "empty-region"},
+        {"other", pages.url("/other"), "", "no-match"},
+        {"member", pages.url("/member"), "sid=old", "login"},
+        {"oops", errorWithArticles.url("/list"), "", "ok"},
+        {"good", pages.url("/good"), "", "ok"},
+    };
+    std::string rows;
+    for (std::size_t i = 0; i < cases.size(); ++i) rows += planRow(static_cast<int>(i + 1), cases[i]);
+    testing::createSqliteFile(dir.file("zorv.db"), testing::shippedSchema() + rows);
+    settings.write(kConfigSection, "类别", "<c>");
+    EXPECT_TRUE(state.database.openStore(dir.file("zorv.db")));
+    PlanLoad load = loadPlans(state.database, settings, dialogs);
+    EXPECT_EQ(load.status, PlanLoadStatus::Loaded);
+    state.plans.replace(load.table);
+    selection = std::make_unique<TreePlanSelection>(std::move(load.tree));
+    limits.workerLimit = 700ms * testing::kTimeScale;
+  }
+
+  // One round, two minutes after the last on the program clock (so the 429's wait is over).
+  void round() {
+    minute += 2;
+    clock.set({2024, 3, 5, 10, minute, 0});
+    Monitor monitor(state, view, *selection, dialogs, runner, nullptr, limits);
+    monitor.runRounds(Selection::Checked, 0, false);
+  }
+  int linesWith(const std::string& text) {
+    int count = 0;
+    const std::string status = view.status();
+    for (std::size_t at = status.find(text); at != std::string::npos; at = status.find(text, at + 1)) ++count;
+    return count;
+  }
+
+  testing::TempDir dir;
+  testing::PageServer pages;
+  RawHttpRecorder notFound, busy, silent, errorWithArticles;
+  std::vector<PlanCase> cases;
+  SettingsFile settings{dir.file("zorvqi.ini")};
+  RecordingDialogs dialogs;
+  ProgramState state;
+  testing::RecordingView view;
+  StorePlanRunner runner{state, view};
+  std::unique_ptr<TreePlanSelection> selection;
+  MonitorLimits limits;
+  int minute = 0;
+  FixedClock clock{LocalTime{2024, 3, 5, 10, 0, 0}};
+  testing::ScopedClock clockInForce{clock};
+};
+
+TEST_F(PlanHealthRoundsTest, EachFailingPlanIsToldOnceWithItsCauseAndARepairedOneRecovers) {
+  for (int i = 0; i < 3; ++i) round();
+  const std::vector<PlanHealth> rows = readAllPlanHealth(state.database);
+  ASSERT_EQ(rows.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    EXPECT_EQ(rows[i].outcome, cases[i].outcome) << rows[i].cause;
+    const std::string told = "方案" + std::to_string(i + 1) + "（" + cases[i].name + "）连续3轮失败：";
+    EXPECT_EQ(linesWith(told), cases[i].outcome == "ok" ? 0 : 1) << view.status();
+    EXPECT_EQ(rows[i].failingRuns, cases[i].outcome == "ok" ? 0 : 3);
+  }
+  EXPECT_EQ(rows[0].cause, "WinHTTP：连接被拒绝；WinINet：连接被拒绝");
+  EXPECT_EQ(rows[1].cause, "执行超时");
+  EXPECT_EQ(linesWith("方案4（busy）的网站要求稍后再访问"), 3);
+
+  pages.serve("/moved", kList);  // the site is back
+  round();
+  EXPECT_EQ(linesWith("方案5（moved）已恢复"), 1);
+  round();
+  EXPECT_EQ(linesWith("方案5（moved）已恢复"), 1);
+  EXPECT_EQ(linesWith("方案3（gone）连续3轮失败："), 1);  // nothing more while nothing changes
+}
+
+TEST_F(PlanHealthRoundsTest, APlanIsSkippedWhileItsSiteAsksToWait) {
+  round();
+  const int runsBefore = static_cast<int>(busy.requests().size());
+  Monitor monitor(state, view, *selection, dialogs, runner, nullptr, limits);  // same minute: still waiting
+  monitor.runRounds(Selection::Checked, 0, false);
+  EXPECT_EQ(static_cast<int>(busy.requests().size()), runsBefore);
+  const std::optional<PlanHealth> row = readPlanHealth(state.database, 4);
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->failingRuns, 1);  // a skipped run is no run
+}
+
+}  // namespace
+}  // namespace zorvqi
