@@ -4,6 +4,7 @@
 
 #include "extract/rule_syntax.h"
 #include "store/database.h"
+#include "store/plan_health_store.h"
 #include "support/cli_process.h"
 #include "support/page_server.h"
 #include "support/store_files.h"
@@ -124,6 +125,28 @@ TEST_F(PlanCommands, ExportPrintsTheChosenPlansInListOrder) {
   EXPECT_EQ(missing.exitStatus, 1);
   EXPECT_TRUE(missing.out.empty());
   EXPECT_EQ(run({"export", "x"}).exitStatus, 2);
+}
+
+}  // namespace
+}  // namespace zorvqi
+
+namespace zorvqi {
+namespace {
+
+TEST_F(PlanCommands, PlansHealthNamesEachPlansOutcomeAndCause) {
+  addPlan(1, "http://127.0.0.1:1/a");
+  addPlan(2, "http://127.0.0.1:1/b", "乙");
+  addPlan(3, "http://127.0.0.1:1/c", "丙");
+  ASSERT_TRUE(ensurePlanHealthTable(db));
+  ASSERT_TRUE(writePlanHealth(db, {1, "http-404", "HTTP 404", "2024-3-5 10:7:0", 3, "2024-3-4 9:0:0", 0}));
+  // a wait far ahead of any clock: the plan reads as waiting
+  ASSERT_TRUE(writePlanHealth(
+      db, {2, "http-429", "HTTP 429，Retry-After: 60", "2024-3-5 10:7:0", 1, "", 9'000'000'000}));
+  const auto result = run({"plans", "--health"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, shown("1\t论坛\thttp-404\t3\t2024-3-5 10:7:0\t2024-3-4 9:0:0\tHTTP 404\n"
+                              "2\t论坛乙\twaiting\t1\t2024-3-5 10:7:0\t\tHTTP 429，Retry-After: 60\n"
+                              "3\t论坛丙\t-\t0\t\t\t\n"));
 }
 
 }  // namespace
