@@ -55,7 +55,8 @@ bool SettingsFile::write(std::string_view section, std::string_view key, std::st
   if (!fitsLineFormat(section, key, value)) return false;
   std::string text;
   if (readWholeFile(path_, text) == FileRead::Failed) return false;
-  return replaceWholeFile(path_, iniWithValue(text, section, key, value));
+  // The file keeps the mail password in plain text: only its owner may read it.
+  return replaceWholeFile(path_, iniWithValue(text, section, key, value), FileAccess::OwnerOnly);
 }
 
 SettingsFile programSettings() {

@@ -8,7 +8,8 @@
 // the empty text. A write replaces the key's line, or
 // adds the key at the end of its section, or the section at the end of the file, and keeps
 // every other line as it was. It writes a temporary file beside the settings file and renames
-// it over, keeping the file's mode, so a crash or a full disk never leaves a half-written
+// it over, keeping the file's owner bits but none for group and others (the file holds the
+// mail password in plain text), so a crash or a full disk never leaves a half-written
 // file. A write fails (false, file unchanged) when the file is read-only, the directory
 // cannot take the temporary file, or the section, key or value would break the line format
 // (a line break anywhere, "=" in a key, a key starting with "[" once its blanks are trimmed,

@@ -128,12 +128,18 @@ TEST_F(SettingsFileTest, AReadOnlyFileFailsTheWriteAndStaysAsItWas) {
   EXPECT_EQ(filesInDir(), 1u);
 }
 
-TEST_F(SettingsFileTest, AWriteKeepsTheModeAndLeavesNoTemporaryFile) {
-  writeFileBytes(path(), "[配置]\n频率=60\n");
-  ASSERT_EQ(::chmod(path().c_str(), 0640), 0);
-  ASSERT_TRUE(settings.write("配置", "频率", "30"));
-  EXPECT_EQ(mode(), 0640u);
-  EXPECT_EQ(filesInDir(), 1u);
+// The file holds the mail password: a write leaves it to its owner alone.
+TEST_F(SettingsFileTest, AWriteKeepsTheOwnersBitsDropsTheOthersAndLeavesNoTemporaryFile) {
+  const struct {
+    mode_t before, after;
+  } cases[] = {{0644, 0600}, {0640, 0600}, {0600, 0600}, {0700, 0700}, {0666, 0600}};
+  for (const auto& c : cases) {
+    writeFileBytes(path(), "[配置]\n频率=60\n");
+    ASSERT_EQ(::chmod(path().c_str(), c.before), 0);
+    ASSERT_TRUE(settings.write("配置", "频率", "30"));
+    EXPECT_EQ(mode(), c.after) << std::oct << c.before;
+    EXPECT_EQ(filesInDir(), 1u);
+  }
 }
 
 TEST_F(SettingsFileTest, AWriteThroughALinkChangesTheLinkedFile) {
