@@ -8,6 +8,7 @@
 #include "options_window_fixture.h"
 #include "plans/plan_export.h"
 #include "plans/plan_save.h"
+#include "store/load_plans.h"
 #include "support/smtp_server.h"
 #include "ui/qtsupport/ui_thread.h"
 
@@ -145,6 +146,14 @@ class OptionsHalfTest : public QObject {
                std::string("<li><a href=\"(.*?)\">(.*?)</a><span>(\\d*)</span></li>"));
     }
     QVERIFY(!f_->c().sql框->toPlainText().isEmpty());  // the box keeps its text
+
+    // What 刷新方案列表 then loads: the plans under their categories.
+    const zorvqi::PlanLoad load = zorvqi::loadPlans(f_->database, f_->settings, f_->dialogs);
+    QCOMPARE(load.status, zorvqi::PlanLoadStatus::Loaded);
+    QCOMPARE(load.tree.categories.size(), std::size_t{2});
+    QCOMPARE(load.tree.categories[0].children.size(), std::size_t{2});
+    QVERIFY(gbkToUtf8(load.tree.categories[0].children[1].text).starts_with("丙's ["));
+    QVERIFY(gbkToUtf8(load.tree.categories[1].children[0].text).starts_with("乙 ["));
   }
 
   void failedAndRefusedPiecesAreCountedAndCopied() {
