@@ -15,11 +15,11 @@ const char* const kServerAddressKey = "发件服务器地址";
 const char* const kCertificateKey = "发件服务器证书";
 
 // configItem never writes an empty value; emptying a box must still undo the stored one.
-void writeOrEmpty(const SettingsFile& settings, const char* key, const std::string& value) {
+void writeOrRemove(const SettingsFile& settings, const char* key, const std::string& value) {
   if (!value.empty()) {
     configItem(settings, key, value);
-  } else if (!configItem(settings, key, "").empty()) {
-    settings.write(kConfigSection, key, "");
+  } else {
+    settings.remove(kConfigSection, key);
   }
 }
 
@@ -82,8 +82,8 @@ void saveMailAccount(const SettingsFile& settings, const MailAccountFields& fiel
   configItem(settings, "发件人账号", fields.account);
   configItem(settings, "发件人密码", fields.password);
   configItem(settings, "发件服务器", decimalText(fields.serverIndex));
-  writeOrEmpty(settings, kServerAddressKey, fields.serverAddress);
-  writeOrEmpty(settings, kCertificateKey, fields.certificateFile);
+  writeOrRemove(settings, kServerAddressKey, fields.serverAddress);
+  writeOrRemove(settings, kCertificateKey, fields.certificateFile);
 }
 
 }  // namespace zorvqi

@@ -7,7 +7,7 @@
 // 2. Logged in: "收件人账号", "邮件标题", "发件人账号", "发件人密码" and "发件服务器" (the entry's
 //    index) are written through `configItem` (an empty field leaves its stored value), then
 //    "发件服务器地址" and "发件服务器证书": the entered text, or, when the field is empty, the
-//    stored value is emptied so the presets and the CA store apply again; then the message box
+//    key is removed so the presets and the CA store apply again; then the message box
 //    "保存成功！".
 // 3. Not logged in: the box "可能是账号密码不匹配导致的！" titled "保存出错"; nothing is saved.
 // 4. Either way the reminder mail is sent with the settings in force (the last load, not the

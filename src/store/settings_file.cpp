@@ -59,6 +59,14 @@ bool SettingsFile::write(std::string_view section, std::string_view key, std::st
   return replaceWholeFile(path_, iniWithValue(text, section, key, value), FileAccess::OwnerOnly);
 }
 
+bool SettingsFile::remove(std::string_view section, std::string_view key) const {
+  std::string text;
+  const FileRead read = readWholeFile(path_, text);
+  if (read == FileRead::Failed) return false;
+  if (read == FileRead::Missing || !iniValue(text, section, key)) return true;
+  return replaceWholeFile(path_, iniWithoutKey(text, section, key), FileAccess::OwnerOnly);
+}
+
 SettingsFile programSettings() {
   return SettingsFile(programFile("zorvqi.ini"));
 }

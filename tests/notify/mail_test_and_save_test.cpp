@@ -134,8 +134,9 @@ TEST_F(MailTestAndSaveTest, SavingKeepsStoredValuesOfEmptyFieldsAndAnEmptyAddres
   EXPECT_EQ(stored("收件人账号"), "kept@example.org");
   EXPECT_EQ(stored("邮件标题"), "留着");
   EXPECT_EQ(stored("发件服务器"), "0");
-  EXPECT_EQ(stored("发件服务器地址"), "");
-  EXPECT_EQ(stored("发件服务器证书"), "");
+  const std::string text = testing::readFileBytes(file.path());
+  EXPECT_EQ(text.find("发件服务器地址"), std::string::npos) << text;
+  EXPECT_EQ(text.find("发件服务器证书"), std::string::npos) << text;
   load();
   EXPECT_EQ(slot.current()->mailServerAddress, "");
   EXPECT_EQ(slot.current()->mailCertificateFile, "");

@@ -176,6 +176,20 @@ TEST_F(SettingsFileTest, ConfigItemReadsOnEmptyAndNeverWritesAnEmptyValue) {
   EXPECT_EQ(configItem(settings, "关键词1", ""), "");
 }
 
+TEST_F(SettingsFileTest, RemovingAKeyTakesOutItsLineAlone) {
+  writeFileBytes(path(), "[配置]\r\n发件服务器地址=smtp.a:465\r\n宽度=1\r\n[数据]\r\n发件服务器地址=x\r\n");
+  ASSERT_TRUE(settings.remove("配置", "发件服务器地址"));
+  EXPECT_EQ(onDisk(), "[配置]\r\n宽度=1\r\n[数据]\r\n发件服务器地址=x\r\n");
+  ASSERT_TRUE(settings.remove("配置", "发件服务器地址"));  // gone already: nothing written
+  EXPECT_EQ(onDisk(), "[配置]\r\n宽度=1\r\n[数据]\r\n发件服务器地址=x\r\n");
+  ASSERT_TRUE(settings.remove("数据", "发件服务器地址"));
+  EXPECT_EQ(onDisk(), "[配置]\r\n宽度=1\r\n[数据]\r\n");
+  writeFileBytes(path(), "[配置]\n宽度=1\n");
+  ASSERT_EQ(::chmod(path().c_str(), 0444), 0);
+  EXPECT_FALSE(settings.remove("配置", "宽度"));
+  EXPECT_EQ(onDisk(), "[配置]\n宽度=1\n");
+}
+
 TEST_F(SettingsFileTest, TheCategoryListIsEveryTextInBrackets) {
   EXPECT_TRUE(categoryList(settings).empty());
   settings.write("配置", "类别", "<新闻><论坛>");
