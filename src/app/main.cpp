@@ -22,6 +22,7 @@
 #include "ui/platform/program_icon.h"
 #include "ui/platform/sound_player.h"
 #include "ui/platform/system_tray_icon.h"
+#include "ui/qtsupport/open_external.h"
 #include "ui/qtsupport/qt_dialogs.h"
 #include "ui/qtsupport/ui_thread.h"
 
@@ -83,11 +84,22 @@ int main(int argc, char** argv) {
        [&program] { return program.companion().baseAddress(); }, senders, &program.runTally()});
   zorvqi::app::connectRoundReminders(program, controllers.view(), popup);
   zorvqi::ui::NotesPad notes(program.window(), program.settings(), zorvqi::currentClock());
-  // Plans made by hand: the window of the plan list and editor, opened from the tree's menu.
+  // The window of the plan list and editor, opened from the tree's menu, and of the options,
+  // opened from the tray's.
   const auto monitorRunning = [&controllers] { return controllers.monitor().running(); };
+  const auto categories = [&program] { return zorvqi::categoryList(program.settings()); };
+  const auto optionsHalf = [&](QWidget& window) {
+    return std::make_unique<zorvqi::ui::OptionsHalf>(
+        window,
+        zorvqi::ui::OptionsHalfServices{
+            state.database, dialogs, program.window(), program.settings(), state.reminderSettings, mail,
+            state.accumulators, categories, [&popup] { popup.ensureWindow(); },
+            [&program](const std::string& address) { zorvqi::ui::openExternal(address, program.window()); }});
+  };
   zorvqi::ui::OptionsWindowOpener planWindows(
-      program.window(), {state.database, dialogs, program.window(),
-                         [&program] { return zorvqi::categoryList(program.settings()); }, monitorRunning});
+      program.window(), {state.database, dialogs, program.window(), categories, monitorRunning, optionsHalf});
+  QObject::connect(program.window().选项设置, &QAction::triggered, &program.window(),
+                   [&planWindows] { planWindows.openOptionsWindow(zorvqi::ui::kOptionsMode); });
   zorvqi::ui::PlanTreeMenu treeMenu(
       *program.window().栏目框,
       {state, program.settings(), dialogs, controllers.pages(), program.window(), monitorRunning,

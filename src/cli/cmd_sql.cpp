@@ -1,35 +1,57 @@
-// sql [FILE]: runs a text against the store as the database maintenance page does: its
-// placeholders become expression syntax and it runs as one statement. A query's rows are
-// printed as TSV; any other statement reports the page's result message.
+// sql [FILE]: runs a text against the store as the database maintenance page does, its line
+// breaks made CR LF first. A plan export is cut into its statements and imported piece by
+// piece under the page's rules: the summary on standard output, each failed or refused piece on
+// standard error, exit 1 when one did not run. Other text has its placeholders turned into
+// expression syntax and runs as one statement: a query's rows are printed as TSV, any other
+// statement reports the page's result message.
 #include "cli/cli_io.h"
 #include "cli/cli_store.h"
 #include "cli/commands.h"
 #include "extract/rule_syntax.h"
 #include "monitor/program_state.h"
+#include "plans/plan_import.h"
+#include "text/line_breaks.h"
 
 namespace zorvqi::cli {
+namespace {
+
+int importPlans(Database& database, const std::string& text) {
+  const PlanImport import = importPlanStatements(database, text);
+  printLine(importSummary(import));
+  // Each failed piece ends in CR LF; the last one's line feed comes from printError.
+  const std::string& failed = import.failureText;
+  if (!failed.empty()) printError(std::string_view(failed).substr(0, failed.size() - 2));
+  return import.failures == 0 ? kExitDone : kExitFailed;
+}
+
+int runFreeText(Database& database, const std::string& text) {
+  const TextTable result = database.queryTable(toExpression(text));
+  if (!result.ok) {
+    printError(kSqlFailedText);
+    return kExitFailed;
+  }
+  if (result.columnCount == 0) {
+    printLine(kSqlSucceededText);
+    return kExitDone;
+  }
+  for (const auto& row : result.rows) printRow(row);
+  return kExitDone;
+}
+
+}  // namespace
 
 int runSqlCommand(ProgramState& state, const Args& args) {
   const Command& command = commandNamed("sql");
   if (wantsHelp(args)) return printUsage(command, true);
   if (args.size() > 1) return printUsage(command, false);
-  const auto text = readInput(args.empty() ? "" : args[0]);
-  if (!text) {
+  const auto input = readInput(args.empty() ? "" : args[0]);
+  if (!input) {
     printError("zorvqi-cli: cannot read " + args[0]);
     return kExitUsage;
   }
   if (!openProgramStore(state.database)) return kExitUsage;
-  const TextTable result = state.database.queryTable(toExpression(argToGbk(*text)));
-  if (!result.ok) {
-    printError("失败，请检查SQL语句！");
-    return kExitFailed;
-  }
-  if (result.columnCount == 0) {
-    printLine("执行成功，重启软件可看到效果！");
-    return kExitDone;
-  }
-  for (const auto& row : result.rows) printRow(row);
-  return kExitDone;
+  const std::string text = crlfLineBreaks(argToGbk(*input));
+  return isPlanExportText(text) ? importPlans(state.database, text) : runFreeText(state.database, text);
 }
 
 }  // namespace zorvqi::cli

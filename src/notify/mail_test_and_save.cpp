@@ -12,6 +12,16 @@ namespace zorvqi {
 namespace {
 
 const char* const kServerAddressKey = "发件服务器地址";
+const char* const kCertificateKey = "发件服务器证书";
+
+// configItem never writes an empty value; emptying a box must still undo the stored one.
+void writeOrRemove(const SettingsFile& settings, const char* key, const std::string& value) {
+  if (!value.empty()) {
+    configItem(settings, key, value);
+  } else {
+    settings.remove(kConfigSection, key);
+  }
+}
 
 // Runs `work` on a helper thread; the calling thread waits through its pump meanwhile.
 void runWhileWaiting(const std::function<void()>& work) {
@@ -59,7 +69,7 @@ MailTestResult MailTestAndSave::testAndSaveMail(const MailAccountFields& fields)
 
 bool MailTestAndSave::loginWorks(const MailAccountFields& fields) {
   const std::string domain = gbkReplaceAll(fields.serverEntry, "@", "");
-  const auto server = mailServer(fields.serverAddress, domain, configItem(settings_, "发件服务器证书", ""));
+  const auto server = mailServer(fields.serverAddress, domain, fields.certificateFile);
   if (!server) return false;
   SmtpResult result;
   runWhileWaiting([&] { result = checkSmtpLogin(*server, {fields.account, fields.password}, limits_); });
@@ -72,12 +82,8 @@ void saveMailAccount(const SettingsFile& settings, const MailAccountFields& fiel
   configItem(settings, "发件人账号", fields.account);
   configItem(settings, "发件人密码", fields.password);
   configItem(settings, "发件服务器", decimalText(fields.serverIndex));
-  // configItem never writes an empty value; emptying the box must still undo the address.
-  if (!fields.serverAddress.empty()) {
-    configItem(settings, kServerAddressKey, fields.serverAddress);
-  } else if (!configItem(settings, kServerAddressKey, "").empty()) {
-    settings.write(kConfigSection, kServerAddressKey, "");
-  }
+  writeOrRemove(settings, kServerAddressKey, fields.serverAddress);
+  writeOrRemove(settings, kCertificateKey, fields.certificateFile);
 }
 
 }  // namespace zorvqi

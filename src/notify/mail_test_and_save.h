@@ -2,11 +2,13 @@
 //
 // Contract: with the fields as entered, in this order:
 // 1. domain := the chosen preset entry with every "@" removed; it logs in ("smtp." + domain,
-//    port 25, or the entered server address; the certificate of "发件服务器证书" as stored).
+//    port 25, or the entered server address; the server's certificate checked by the entered
+//    certificate file, or by the system's CA store when that field is empty).
 // 2. Logged in: "收件人账号", "邮件标题", "发件人账号", "发件人密码" and "发件服务器" (the entry's
 //    index) are written through `configItem` (an empty field leaves its stored value), then
-//    "发件服务器地址": the entered address, or, when the field is empty, the stored key is
-//    emptied so the presets apply again; then the message box "保存成功！".
+//    "发件服务器地址" and "发件服务器证书": the entered text, or, when the field is empty, the
+//    key is removed so the presets and the CA store apply again; then the message box
+//    "保存成功！".
 // 3. Not logged in: the box "可能是账号密码不匹配导致的！" titled "保存出错"; nothing is saved.
 // 4. Either way the reminder mail is sent with the settings in force (the last load, not the
 //    fields) and the round's current values (normally a count of 0 and an empty text), and
@@ -33,13 +35,14 @@ namespace zorvqi {
 
 // The account fields of the options window, as entered.
 struct MailAccountFields {
-  std::string recipient;      // 收件人框
-  std::string subject;        // 发件标题框
-  std::string account;        // 发件账号框
-  std::string password;       // 发件密码框
-  int serverIndex = 0;        // 发件服务器框: the chosen entry
-  std::string serverEntry;    // its text, "@" + domain
-  std::string serverAddress;  // the server address box; the window fills it from the settings
+  std::string recipient;        // 收件人框
+  std::string subject;          // 发件标题框
+  std::string account;          // 发件账号框
+  std::string password;         // 发件密码框
+  int serverIndex = 0;          // 发件服务器框: the chosen entry
+  std::string serverEntry;      // its text, "@" + domain
+  std::string serverAddress;    // the server address box; the window fills it from the settings
+  std::string certificateFile;  // the certificate box, likewise
 };
 
 enum class MailTestResult { Saved, NotSaved, Busy };

@@ -10,6 +10,9 @@
 // (checked under the lock, so nothing of an abandoned worker lands after it was abandoned).
 // `runTogether` runs several statements in one hold of the lock and one transaction, so no
 // other use of the file, in this process or another, sees some of them without the rest.
+// `runInsertOnly` runs a text only when it is one statement with nothing but blanks after it
+// and SQLite, compiling it, asks for nothing but an insert into the named table of the main
+// database (its authorizer refuses every read, select, function call and other write).
 // `waitForCurrentUse` returns once a statement running on another thread has ended, so a
 // caller that has just cancelled a worker knows nothing of it lands afterwards.
 // Failures are not reported to the user here; callers word their own messages.
@@ -72,6 +75,8 @@ class Database {
   // the transaction cannot begin or the caller was cancelled meanwhile, and with nothing kept
   // when the commit fails.
   bool runTogether(const std::vector<BoundStatement>& statements);
+  // One insert into `table` and nothing else (see the contract); false when refused or failed.
+  bool runInsertOnly(std::string_view sql, std::string_view table);
   void waitForCurrentUse();
 
  private:

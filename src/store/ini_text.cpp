@@ -138,4 +138,19 @@ std::string iniWithValue(std::string_view text, std::string_view section, std::s
   return out.insert(after.end, entry);
 }
 
+std::string iniWithoutKey(std::string_view text, std::string_view section, std::string_view key) {
+  section = trimLineBlanks(section);
+  key = trimLineBlanks(key);
+  const std::vector<Line> lines = splitLines(text);
+  const auto span = findSection(lines, section);
+  std::string out(text);
+  if (!span) return out;
+  for (std::size_t i = span->header + 1; i < span->end; ++i) {
+    const auto found = keyLine(lines[i].content);
+    if (found && sameIniName(found->key, key))
+      return out.erase(lines[i].begin, lines[i].end - lines[i].begin);
+  }
+  return out;
+}
+
 }  // namespace zorvqi

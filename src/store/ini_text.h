@@ -26,4 +26,7 @@ std::optional<std::string> iniValue(std::string_view text, std::string_view sect
 std::string iniWithValue(std::string_view text, std::string_view section, std::string_view key,
                          std::string_view value);
 
+// The text without the key's line in the section (the first match); unchanged when it has none.
+std::string iniWithoutKey(std::string_view text, std::string_view section, std::string_view key);
+
 }  // namespace zorvqi

@@ -55,7 +55,16 @@ bool SettingsFile::write(std::string_view section, std::string_view key, std::st
   if (!fitsLineFormat(section, key, value)) return false;
   std::string text;
   if (readWholeFile(path_, text) == FileRead::Failed) return false;
-  return replaceWholeFile(path_, iniWithValue(text, section, key, value));
+  // The file keeps the mail password in plain text: only its owner may read it.
+  return replaceWholeFile(path_, iniWithValue(text, section, key, value), FileAccess::OwnerOnly);
+}
+
+bool SettingsFile::remove(std::string_view section, std::string_view key) const {
+  std::string text;
+  const FileRead read = readWholeFile(path_, text);
+  if (read == FileRead::Failed) return false;
+  if (read == FileRead::Missing || !iniValue(text, section, key)) return true;
+  return replaceWholeFile(path_, iniWithoutKey(text, section, key), FileAccess::OwnerOnly);
 }
 
 SettingsFile programSettings() {

@@ -8,11 +8,14 @@
 // the empty text. A write replaces the key's line, or
 // adds the key at the end of its section, or the section at the end of the file, and keeps
 // every other line as it was. It writes a temporary file beside the settings file and renames
-// it over, keeping the file's mode, so a crash or a full disk never leaves a half-written
+// it over, keeping the file's owner bits but none for group and others (the file holds the
+// mail password in plain text), so a crash or a full disk never leaves a half-written
 // file. A write fails (false, file unchanged) when the file is read-only, the directory
 // cannot take the temporary file, or the section, key or value would break the line format
 // (a line break anywhere, "=" in a key, a key starting with "[" once its blanks are trimmed,
 // "]" in a section name or a section name ending in the lone first byte of a character).
+// `remove` takes the key's line out of its section (true when the file has no such key, or
+// had it and was written); it fails as a write does.
 // `configItem` is how every part reads and writes section "配置": a non-empty value is written,
 // an empty one is read, so it never writes an empty value.
 // Thread safety: no locking between processes or threads; the programs use the file from the
@@ -37,6 +40,7 @@ class SettingsFile {
   std::string read(std::string_view section, std::string_view key) const;
   std::string readWhole(std::string_view section, std::string_view key) const;
   bool write(std::string_view section, std::string_view key, std::string_view value) const;
+  bool remove(std::string_view section, std::string_view key) const;
 
  private:
   std::string path_;

@@ -49,7 +49,7 @@ FileRead readWholeFile(const std::string& path, std::string& bytes) {
   return failed ? FileRead::Failed : FileRead::Ok;
 }
 
-bool replaceWholeFile(const std::string& path, const std::string& bytes) {
+bool replaceWholeFile(const std::string& path, const std::string& bytes, FileAccess access) {
   const std::string target = resolvedTarget(path);
   mode_t mode = newFileMode();
   struct stat existing {};
@@ -58,6 +58,7 @@ bool replaceWholeFile(const std::string& path, const std::string& bytes) {
     if ((existing.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
     mode = existing.st_mode & 07777;
   }
+  if (access == FileAccess::OwnerOnly) mode &= 07700;
   const std::filesystem::path targetPath(target);
   std::string temporary =
       (targetPath.parent_path() / ("." + targetPath.filename().string() + ".XXXXXX")).string();

@@ -85,6 +85,29 @@ TEST_F(StoreCommands, SqlRunsOneStatementAndPrintsAQuerysRows) {
   EXPECT_EQ(run({"sql", dir.file("missing.sql")}).exitStatus, 2);
 }
 
+// An export pasted from chat, with LF line breaks as a Unix pipe gives them: each plan
+// imported, the refused piece on standard error and the exit status 1.
+TEST_F(StoreCommands, SqlImportsAPlanExportPieceByPiece) {
+  makeStore(testing::shippedSchema());
+  const std::string text =
+      "下面为导出的方案对应SQL语句\n\n"
+      "insert_zorvqi into rule(isdo,name,regular,class) values('0','甲''s','<a>[var]</a>',2)\n\n"
+      "insert_zorvqi into info(title) values('x')\n"
+      "insert_zorvqi into rule(isdo,name,regular,class) values('0','乙','[int]',1)\n好的\n";
+  auto result = run({"sql"}, shown(text));
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_EQ(result.out, shown("成功数：2 失败数：1\n"));
+  EXPECT_EQ(result.err, "insert into info(title) values('x')\n");
+  EXPECT_EQ(db.queryTable("select name, regular, class from rule order by id").rows,
+            (std::vector<std::vector<std::string>>{{"甲's", "<a>(.*?)</a>", "2"}, {"乙", "(\\d*)", "1"}}));
+  EXPECT_EQ(db.queryTable("select count(*) from info").rows[0][0], "0");
+
+  result = run({"sql"}, shown("insert_zorvqi into rule(name) values('丙')\r\n"));
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_EQ(result.out, shown("成功数：1 失败数：0\n"));
+  EXPECT_EQ(result.err, "");
+}
+
 TEST_F(StoreCommands, ArticlesPrintsAPageOfTheListAsTsv) {
   makeStore(testing::shippedSchema());
   ASSERT_TRUE(db.execStatement("BEGIN"));

@@ -129,13 +129,31 @@ TEST_F(MailTestAndSaveTest, SavingKeepsStoredValuesOfEmptyFieldsAndAnEmptyAddres
   store("收件人账号", "kept@example.org");
   store("邮件标题", "留着");
   store("发件服务器地址", "127.0.0.1:2525");
-  saveMailAccount(file, {"", "", "me", "secret", 0, "@qq.com", ""});
+  store("发件服务器证书", "/etc/ssl/mine.pem");
+  saveMailAccount(file, {"", "", "me", "secret", 0, "@qq.com", "", ""});
   EXPECT_EQ(stored("收件人账号"), "kept@example.org");
   EXPECT_EQ(stored("邮件标题"), "留着");
   EXPECT_EQ(stored("发件服务器"), "0");
-  EXPECT_EQ(stored("发件服务器地址"), "");
+  const std::string text = testing::readFileBytes(file.path());
+  EXPECT_EQ(text.find("发件服务器地址"), std::string::npos) << text;
+  EXPECT_EQ(text.find("发件服务器证书"), std::string::npos) << text;
   load();
   EXPECT_EQ(slot.current()->mailServerAddress, "");
+  EXPECT_EQ(slot.current()->mailCertificateFile, "");
+}
+
+// The certificate box is the one the login test checks the server by, and saved with the rest.
+TEST_F(MailTestAndSaveTest, TheEnteredCertificateChecksTheServerAndIsSavedOnlyWithALogin) {
+  LoopbackSmtpServer server(SmtpServerOptions{.startTls = true});
+  ASSERT_TRUE(server.started()) << server.log();
+  MailAccountFields fields = entered(server, "secret");
+  EXPECT_EQ(operation.testAndSaveMail(fields), MailTestResult::NotSaved);  // the CA store knows it not
+  EXPECT_EQ(stored("发件服务器证书"), "");
+
+  fields.certificateFile = server.certificateFile();
+  EXPECT_EQ(operation.testAndSaveMail(fields), MailTestResult::Saved);
+  EXPECT_EQ(stored("发件服务器证书"), server.certificateFile());
+  EXPECT_EQ(server.events(), std::vector<std::string>{"auth LOGIN me ok tls"});
 }
 
 }  // namespace

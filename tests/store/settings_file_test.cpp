@@ -128,12 +128,18 @@ TEST_F(SettingsFileTest, AReadOnlyFileFailsTheWriteAndStaysAsItWas) {
   EXPECT_EQ(filesInDir(), 1u);
 }
 
-TEST_F(SettingsFileTest, AWriteKeepsTheModeAndLeavesNoTemporaryFile) {
-  writeFileBytes(path(), "[配置]\n频率=60\n");
-  ASSERT_EQ(::chmod(path().c_str(), 0640), 0);
-  ASSERT_TRUE(settings.write("配置", "频率", "30"));
-  EXPECT_EQ(mode(), 0640u);
-  EXPECT_EQ(filesInDir(), 1u);
+// The file holds the mail password: a write leaves it to its owner alone.
+TEST_F(SettingsFileTest, AWriteKeepsTheOwnersBitsDropsTheOthersAndLeavesNoTemporaryFile) {
+  const struct {
+    mode_t before, after;
+  } cases[] = {{0644, 0600}, {0640, 0600}, {0600, 0600}, {0700, 0700}, {0666, 0600}};
+  for (const auto& c : cases) {
+    writeFileBytes(path(), "[配置]\n频率=60\n");
+    ASSERT_EQ(::chmod(path().c_str(), c.before), 0);
+    ASSERT_TRUE(settings.write("配置", "频率", "30"));
+    EXPECT_EQ(mode(), c.after) << std::oct << c.before;
+    EXPECT_EQ(filesInDir(), 1u);
+  }
 }
 
 TEST_F(SettingsFileTest, AWriteThroughALinkChangesTheLinkedFile) {
@@ -168,6 +174,20 @@ TEST_F(SettingsFileTest, ConfigItemReadsOnEmptyAndNeverWritesAnEmptyValue) {
   EXPECT_EQ(settings.read("配置", "wxkey"), "abc");
   EXPECT_EQ(configItem(settings, "关键词1", " "), "");
   EXPECT_EQ(configItem(settings, "关键词1", ""), "");
+}
+
+TEST_F(SettingsFileTest, RemovingAKeyTakesOutItsLineAlone) {
+  writeFileBytes(path(), "[配置]\r\n发件服务器地址=smtp.a:465\r\n宽度=1\r\n[数据]\r\n发件服务器地址=x\r\n");
+  ASSERT_TRUE(settings.remove("配置", "发件服务器地址"));
+  EXPECT_EQ(onDisk(), "[配置]\r\n宽度=1\r\n[数据]\r\n发件服务器地址=x\r\n");
+  ASSERT_TRUE(settings.remove("配置", "发件服务器地址"));  // gone already: nothing written
+  EXPECT_EQ(onDisk(), "[配置]\r\n宽度=1\r\n[数据]\r\n发件服务器地址=x\r\n");
+  ASSERT_TRUE(settings.remove("数据", "发件服务器地址"));
+  EXPECT_EQ(onDisk(), "[配置]\r\n宽度=1\r\n[数据]\r\n");
+  writeFileBytes(path(), "[配置]\n宽度=1\n");
+  ASSERT_EQ(::chmod(path().c_str(), 0444), 0);
+  EXPECT_FALSE(settings.remove("配置", "宽度"));
+  EXPECT_EQ(onDisk(), "[配置]\n宽度=1\n");
 }
 
 TEST_F(SettingsFileTest, TheCategoryListIsEveryTextInBrackets) {

@@ -49,7 +49,7 @@ class PlanWindowFixture {
                                   [] {
                                     return std::vector<std::string>{utf8ToGbk("论坛"), utf8ToGbk("新闻")};
                                   },
-                                  [this] { return running; }},
+                                  [this] { return running; }, nullptr},
         memory);
     window->prepareOpening(ui::kPlanMode);
     window->show();

@@ -44,6 +44,7 @@ OptionsWindow::OptionsWindow(OptionsWindowServices services, EditorMemory& memor
       *项目列表框,
       PlanListServices{services_.database, services_.dialogs, *editor_, [this] { loadOptionControls(); }});
   editor_->loadPlanIntoEditor(EditorLoad::New);
+  if (services_.optionsHalf) options_ = services_.optionsHalf(*this);
 }
 
 OptionsWindow::~OptionsWindow() {
@@ -80,6 +81,8 @@ void OptionsWindow::placeForMode() {
   setWindowTitle(optionsMode ? QStringLiteral("选项设置") : QStringLiteral("方案操作"));
   setFixedSize(optionsMode ? QSize(713, 466) : QSize(848, 600));
   方案操作外形框->move(方案操作外形框->x(), optionsMode ? 460 : 4);
+  if (options_) options_->area().setVisible(optionsMode);
+  状态条1->raise();
   状态条1->setGeometry(0, height() - 22, width(), 22);
   const QWidget* over = parentWidget();
   const QRect area =
@@ -103,6 +106,7 @@ void OptionsWindow::loadOptionControls() {
     categories.addItem(toQString(name), position++);
   }
   categories.setCurrentIndex(categories.count() > 0 ? 0 : -1);
+  if (options_) options_->loadOptionControls();
 }
 
 void OptionsWindow::done(int result) {

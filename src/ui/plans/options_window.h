@@ -1,5 +1,5 @@
 // The window "方案 与 选项设置": in plan mode its plan half (项目列表框, the plan editor and the
-// rule test); the options half comes in options mode.
+// rule test), in options mode its options half (ui/options/options_half.h).
 //
 // Contract:
 // - The constructor creates the plan area 方案操作外形框 (832 x 540) with 项目列表框, the
@@ -12,9 +12,11 @@
 //   "选项设置", 713 x 466, the plan area moved out of sight to top 460; the window's top is 5.
 //   The store is opened again only when it is not open (reopening an open store would pull
 //   it from under a running round); a failure says "数据库打开失败！" and the window still
-//   opens. 项目列表框 is 107 wide and filled, and the option controls are loaded.
+//   opens. 项目列表框 is 107 wide and filled, and the option controls are loaded. The options
+//   half, made by the services' `optionsHalf` when given, shows in options mode only.
 // - `loadOptionControls` fills 栏目下拉框 with the categories (item value their 1-based
-//   position), emptied first so a second load lists each once, and selects item 0.
+//   position), emptied first so a second load lists each once, and selects item 0; then the
+//   options half loads its controls.
 // - Closing the window abandons a rule test that waits for its page.
 // The services must outlive the window. Thread safety: UI thread only.
 #pragma once
@@ -34,6 +36,7 @@
 #include "ui/editor/plan_editor.h"
 #include "ui/editor/rule_panels.h"
 #include "ui/editor/rule_test_runner.h"
+#include "ui/options/options_half.h"
 #include "ui/plans/plan_list.h"
 
 namespace zorvqi {
@@ -52,6 +55,7 @@ struct OptionsWindowServices {
   StatusLines& status;  // where a refused link of a tip is said
   std::function<std::vector<std::string>()> categories;
   std::function<bool()> monitorRunning;
+  std::function<std::unique_ptr<OptionsHalf>(QWidget& window)> optionsHalf;  // none: plan half only
 };
 
 class OptionsWindow : public QDialog {
@@ -68,6 +72,7 @@ class OptionsWindow : public QDialog {
   RulePanels& panels() { return *panels_; }
   RuleTestRunner& ruleTest() { return *ruleTest_; }
   PlanList& planList() { return *planList_; }
+  OptionsHalf* optionsHalf() { return options_.get(); }
 
   QFrame* 方案操作外形框;
   QTreeWidget* 项目列表框;
@@ -87,6 +92,7 @@ class OptionsWindow : public QDialog {
   std::unique_ptr<RulePanels> panels_;
   std::unique_ptr<RuleTestRunner> ruleTest_;
   std::unique_ptr<PlanList> planList_;
+  std::unique_ptr<OptionsHalf> options_;
 };
 
 }  // namespace zorvqi::ui

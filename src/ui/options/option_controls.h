@@ -1,0 +1,79 @@
+// The options half of the window "方案 与 选项设置", each control under its own Chinese name:
+// the category editor 栏目分类组, the reminder controls 数据库框1, the mail account 分组框2 and
+// the database maintenance page 数据库框.
+//
+// Contract: the constructor creates every control at its place on `area` (713 x 466, laid
+// over the window), with its object name, caption and starting text: 组合框2 and 组合框3 with
+// their entries, 发件服务器框 with the preset entries, 发件密码框 masking its text, the two
+// server fields (发件服务器地址框, 发件服务器证书框) empty under the preset list with tips
+// saying what they are for, and sql框 with its opening text. Each mail field has its caption
+// beside it. 透明标签2 is a transparent
+// label over the captions of the two condition boxes. Behaviour is added by OptionsHalf.
+// Thread safety: UI thread only.
+#pragma once
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace zorvqi::ui {
+
+// The opening text of sql框.
+QString sqlBoxOpeningText();
+
+class OptionControls {
+ public:
+  explicit OptionControls(QWidget& area);
+  OptionControls(const OptionControls&) = delete;
+  OptionControls& operator=(const OptionControls&) = delete;
+
+  QGroupBox* 栏目分类组;
+  QLabel* 标签13;
+  QPlainTextEdit* 分类编辑框;
+  QPushButton* 保存栏目;
+
+  QGroupBox* 数据库框1;
+  QLabel* 透明标签1;
+  QLabel* 透明标签3;
+  QLineEdit* 编辑框1;
+  QLineEdit* 编辑框2;
+  QComboBox* 组合框2;
+  QComboBox* 组合框3;
+  QCheckBox* 弹窗选择框;
+  QCheckBox* 播放声音框;
+  QCheckBox* 微信选择框;
+  QCheckBox* 邮件选择框;
+  QCheckBox* qq框;
+  QCheckBox* post框;
+  QCheckBox* 提醒电脑条件;
+  QCheckBox* 提醒手机条件;
+  QLabel* 透明标签2;
+  QCheckBox* 弹窗模式框;
+  QPushButton* 按钮1;
+
+  QGroupBox* 分组框2;
+  QLineEdit* 收件人框;
+  QLineEdit* 发件标题框;
+  QLineEdit* 发件账号框;
+  QComboBox* 发件服务器框;
+  QLineEdit* 发件密码框;
+  QLineEdit* 发件服务器地址框;
+  QLineEdit* 发件服务器证书框;
+  QPushButton* 测试并保存;
+
+  QGroupBox* 数据库框;
+  QPlainTextEdit* sql框;
+  QPushButton* 按钮_执行SQL;
+
+ private:
+  void createCategoryGroup(QWidget& area);
+  void createReminderGroup(QWidget& area);
+  void createMailGroup(QWidget& area);
+  void createDatabaseGroup(QWidget& area);
+};
+
+}  // namespace zorvqi::ui

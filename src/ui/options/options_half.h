@@ -1,0 +1,87 @@
+// The options half of the window "方案 与 选项设置" and its handlers.
+//
+// Contract: the constructor creates the area (713 x 466 at the window's top left) with the
+// option controls (option_controls.h) and connects them:
+// - 保存栏目: the category editor's text, with CR LF line breaks, saved as "类别"
+//   (`saveCategories`); the box "本设置将在软件下次启动时生效！" titled "　保存成功！" with the
+//   information icon, or "保存失败，请重试！".
+// - 按钮1: the reminder controls saved by `saveReminderSettings`, which creates the popup
+//   window (`ensurePopupWindow`) when the popup box is checked and reloads the settings in force.
+// - 测试并保存: the mail fields through `testAndSaveMail`.
+// - 微信选择框, post框, qq框 (clicks only): their dialogs (push_dialogs.h); each box shows
+//   the state the dialog leaves.
+// - 按钮_执行SQL: `runSqlText` on sql框's text with CR LF line breaks. Free text: the box
+//   "执行成功，重启软件可看到效果！" or "失败，请检查SQL语句！" titled "SQL执行结果". A plan
+//   export: the failed pieces on the clipboard (empty when none failed), then "成功数：" n
+//   " 失败数：" m and the clipboard note, titled "SQL执行完成". sql框 keeps its text; a
+//   double-click empties it.
+// - 透明标签2: a left press in its upper 25 pixels toggles 提醒电脑条件, below that 提醒手机条件.
+// `loadOptionControls` puts each category on a line of 分类编辑框, emptied first so a second
+// load (after a plan delete) lists each once, and shows the reminder and mail settings in force.
+// The services must outlive the object. Thread safety: UI thread only.
+#pragma once
+
+#include <QObject>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/dialogs.h"
+#include "base/status_lines.h"
+#include "notify/mail_sender.h"
+#include "notify/mail_test_and_save.h"
+#include "notify/push_dialogs.h"
+#include "notify/reminder_settings.h"
+#include "notify/round_accumulators.h"
+#include "store/settings_file.h"
+#include "ui/options/option_controls.h"
+
+namespace zorvqi {
+class Database;
+}
+
+namespace zorvqi::ui {
+
+struct OptionsHalfServices {
+  Database& database;
+  Dialogs& dialogs;
+  StatusLines& status;  // where the test mail reports
+  const SettingsFile& settings;
+  ReminderSettingsSlot& reminders;
+  const MailSender& mail;
+  const RoundAccumulators& round;
+  std::function<std::vector<std::string>()> categories;
+  std::function<void()> ensurePopupWindow;
+  PushDialogs::OpenPage openPage;
+};
+
+class OptionsHalf : public QObject {
+ public:
+  OptionsHalf(QWidget& window, OptionsHalfServices services);
+
+  QWidget& area() { return *area_; }
+  OptionControls& controls() { return *controls_; }
+
+  void loadOptionControls();
+  void saveCategories();
+  void saveReminders();
+  void testAndSaveMail();
+  void runSqlText();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void connectButtons();
+  void connectPushBoxes();
+
+  OptionsHalfServices services_;
+  QWidget* area_;
+  std::unique_ptr<OptionControls> controls_;
+  MailTestAndSave mailTest_;
+  PushDialogs pushDialogs_;
+};
+
+}  // namespace zorvqi::ui

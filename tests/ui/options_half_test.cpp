@@ -1,0 +1,282 @@
+// The options half of the window "方案 与 选项设置" on real files: the category editor, the
+// reminder and mail controls, the push boxes and the SQL page, driven through real widgets
+// with pasted text.
+#include <sys/stat.h>
+#include <QClipboard>
+#include <QtTest>
+
+#include "options_window_fixture.h"
+#include "plans/plan_export.h"
+#include "plans/plan_save.h"
+#include "store/load_plans.h"
+#include "support/smtp_server.h"
+#include "ui/qtsupport/ui_thread.h"
+
+using zorvqi::gbkToUtf8;
+using zorvqi::utf8ToGbk;
+using zorvqi::testing::OptionsWindowFixture;
+using Messages = std::vector<std::pair<std::string, std::string>>;
+
+namespace {
+
+// Replaces a box's text by pasting `text` as the clipboard holds it.
+void paste(QPlainTextEdit& box, const QString& text) {
+  box.clear();
+  QGuiApplication::clipboard()->setText(text);
+  box.paste();
+}
+
+zorvqi::PlanValues plan(const std::string& utf8Name, std::int64_t category) {
+  zorvqi::PlanValues v;
+  v.code = "1";
+  v.url = "http://127.0.0.1:18931/forum/list.php";
+  v.before = "<ul id=#引号list#引号>";
+  v.after = "</ul>";
+  v.rule = "<li><a href=\"[var]\">[var]</a><span>[int]</span></li>";
+  v.buquan = "http://127.0.0.1:18931[1]";
+  v.tindex = "2";
+  v.uindex = "3";
+  v.ua = "User-Agent:Mozilla/5.0";
+  v.category = category;
+  v.name = utf8ToGbk(utf8Name);
+  v.type = "8";
+  return v;
+}
+
+const std::string kClipboardNote = "\r\n失败SQL命令已经复制到剪切板，粘贴到任意处可见！";
+
+}  // namespace
+
+class OptionsHalfTest : public QObject {
+  Q_OBJECT
+
+ private:
+  zorvqi::ui::UiEventPump pump_;
+  std::unique_ptr<OptionsWindowFixture> f_;
+
+  void open(const std::string& ini = "[配置]\r\n类别=<论坛><新闻>\r\n", const std::string& sql = "") {
+    f_ = std::make_unique<OptionsWindowFixture>(ini, sql);
+  }
+  void click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
+  // The export text of the given plans as another machine makes it; this store is left empty.
+  QString exportOf(const std::vector<zorvqi::PlanValues>& plans) {
+    for (const auto& p : plans) savePlan(f_->database, p, 0);
+    const auto rows = f_->database.queryTable("select * from rule order by id").rows;
+    f_->database.runStatement("delete from rule");
+    return zorvqi::ui::toQString(zorvqi::exportPlansText(rows));
+  }
+  Messages runSql(const QString& pasted) {
+    paste(*f_->c().sql框, pasted);
+    const std::size_t before = f_->dialogs.shown().size();
+    click(f_->c().按钮_执行SQL);
+    const Messages all = f_->messages();
+    return Messages(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+  }
+
+ private slots:
+  void initTestCase() { zorvqi::setThreadPump(&pump_); }
+  void cleanupTestCase() { zorvqi::setThreadPump(nullptr); }
+  void cleanup() { f_.reset(); }
+
+  void theOptionsModeShowsTheOptionsHalfOnly() {
+    open();
+    QCOMPARE(f_->window->windowTitle(), QStringLiteral("选项设置"));
+    QCOMPARE(f_->window->size(), QSize(713, 466));
+    QVERIFY(f_->half().area().isVisible());
+    QCOMPARE(f_->window->方案操作外形框->y(), 460);
+    QCOMPARE(f_->c().发件密码框->echoMode(), QLineEdit::Password);
+    QCOMPARE(
+        f_->c().sql框->toPlainText(),
+        QStringLiteral("你可以将批量导出的规则直接粘贴进来（无需删除无用文字），执行SQL命令时，可智能识别\n"
+                       "删除id为99的文章>>DELETE FROM INFO WHERE ID=99\n"
+                       "更多SQL语句：https://bbs.zorvqi.invalid/sql\n"
+                       "双击可清空当前框 "));
+    QTest::mouseDClick(f_->c().sql框->viewport(), Qt::LeftButton);
+    QCOMPARE(f_->c().sql框->toPlainText(), QString());
+    f_->window->prepareOpening(zorvqi::ui::kPlanMode);
+    QVERIFY(!f_->half().area().isVisible());
+  }
+
+  void categoriesPastedWithEmptyLinesSaveAsBracketedNames() {
+    open();
+    QCOMPARE(f_->c().分类编辑框->toPlainText(), QStringLiteral("论坛\n新闻\n"));
+    for (const QString& pasted : {QStringLiteral("新闻\r\n\r\n论坛\r\n"), QStringLiteral("新闻\n\n论坛\n")}) {
+      paste(*f_->c().分类编辑框, pasted);
+      click(f_->c().保存栏目);
+      QCOMPARE(f_->stored("类别"), std::string("<新闻><论坛>"));
+    }
+    QCOMPARE(f_->messages().back(),
+             (std::pair<std::string, std::string>{"　保存成功！", "本设置将在软件下次启动时生效！"}));
+    QCOMPARE(f_->dialogs.shown().back().icon, zorvqi::DialogIcon::Information);
+
+    f_->c().分类编辑框->clear();
+    click(f_->c().保存栏目);
+    QCOMPARE(f_->stored("类别"), std::string());
+
+    paste(*f_->c().分类编辑框, QStringLiteral("体育"));
+    QCOMPARE(::chmod(f_->settings.path().c_str(), 0400), 0);
+    click(f_->c().保存栏目);
+    QCOMPARE(f_->messages().back(), (std::pair<std::string, std::string>{"信息：", "保存失败，请重试！"}));
+    QCOMPARE(f_->stored("类别"), std::string());
+  }
+
+  // A plan delete loads the option controls again: each category still shows once.
+  void aSecondLoadDoesNotDoubleTheCategories() {
+    open();
+    f_->window->loadOptionControls();
+    QCOMPARE(f_->c().分类编辑框->toPlainText(), QStringLiteral("论坛\n新闻\n"));
+    click(f_->c().保存栏目);
+    QCOMPARE(f_->stored("类别"), std::string("<论坛><新闻>"));
+    QCOMPARE(f_->window->controls().栏目下拉框->count(), 2);
+  }
+
+  void anExportOfThreePlansInChatTextImportsWithEitherLineBreak() {
+    open();
+    const QString text = QStringLiteral("张三 10:01:02\r\n") +
+                         exportOf({plan("甲", 1), plan("乙", 2), plan("丙's", 1)}) +
+                         QStringLiteral("收到请回复)\r\n");
+    for (const QString& pasted :
+         {text, QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"))}) {
+      f_->database.runStatement("delete from rule");
+      QGuiApplication::clipboard()->setText(QStringLiteral("stale"));
+      QCOMPARE(runSql(pasted), (Messages{{"SQL执行完成", "成功数：3 失败数：0" + kClipboardNote}}));
+      QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+      QCOMPARE(f_->scalar("select group_concat(name, ',') from rule"), std::string("甲,乙,丙's"));
+      QCOMPARE(f_->scalar("select regular from rule where name='乙'"),
+               std::string("<li><a href=\"(.*?)\">(.*?)</a><span>(\\d*)</span></li>"));
+    }
+    QVERIFY(!f_->c().sql框->toPlainText().isEmpty());  // the box keeps its text
+
+    // What 刷新方案列表 then loads: the plans under their categories.
+    const zorvqi::PlanLoad load = zorvqi::loadPlans(f_->database, f_->settings, f_->dialogs);
+    QCOMPARE(load.status, zorvqi::PlanLoadStatus::Loaded);
+    QCOMPARE(load.tree.categories.size(), std::size_t{2});
+    QCOMPARE(load.tree.categories[0].children.size(), std::size_t{2});
+    QVERIFY(gbkToUtf8(load.tree.categories[0].children[1].text).starts_with("丙's ["));
+    QVERIFY(gbkToUtf8(load.tree.categories[1].children[0].text).starts_with("乙 ["));
+  }
+
+  void failedAndRefusedPiecesAreCountedAndCopied() {
+    open();
+    zorvqi::PlanValues cut = plan("乙", 2);
+    cut.ua = "User-Agent:Mozilla/5.0 (X11)\r\nAccept: */*";
+    const QString text = exportOf({plan("甲", 1), cut}) +
+                         QStringLiteral("insert_zorvqi into info(title,url) values('x','y')\r\n");
+    const Messages shown = runSql(text);
+    QCOMPARE(shown, (Messages{{"SQL执行完成", "成功数：1 失败数：2" + kClipboardNote}}));
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY(
+        copied.endsWith(QStringLiteral("'User-Agent:Mozilla/5.0 (X11)\r\ninsert into info(title,url) "
+                                       "values('x','y')\r\n")));
+    QCOMPARE(f_->scalar("select count(*) from rule"), std::string("1"));
+    QCOMPARE(f_->scalar("select count(*) from info"), std::string("0"));
+  }
+
+  void freeTextRunsAsOneStatementWithItsPlaceholdersConverted() {
+    open("[配置]\r\n", "INSERT INTO rule (id, name, regular) VALUES (1, 'a', ''), (2, 'b', '');");
+    QCOMPARE(runSql(QStringLiteral("update rule set regular='<a>[var]</a>' where id=1")),
+             (Messages{{"SQL执行结果", "执行成功，重启软件可看到效果！"}}));
+    QCOMPARE(f_->scalar("select regular from rule where id=1"), std::string("<a>(.*?)</a>"));
+    QCOMPARE(
+        runSql(QStringLiteral("update rule set name='x' where id=1;\nupdate rule set name='y' where id=2")),
+        (Messages{{"SQL执行结果", "执行成功，重启软件可看到效果！"}}));
+    QCOMPARE(f_->scalar("select group_concat(name, ',') from rule"), std::string("x,b"));
+    QCOMPARE(runSql(QStringLiteral("update nosuch set x=1")),
+             (Messages{{"SQL执行结果", "失败，请检查SQL语句！"}}));
+  }
+
+  // The options show the settings as loaded, not as stored, and a save stores what they show.
+  void theReminderControlsShowTheLoadedSettingsAndSaveThem() {
+    open(
+        "[配置]\r\n提醒方式=1000110\r\n收件人账号=\r\n发件人账号=me\r\n条件通知手机=真\r\n条件通知电脑=真\r\n"
+        "关键词1=<快讯><>\r\n关键词0=<广告>\r\n入库条件=1\r\n不关弹窗=1\r\n");
+    zorvqi::ui::OptionControls& c = f_->c();
+    QVERIFY(!c.邮件选择框->isChecked());  // forced off: no recipient
+    QVERIFY(c.弹窗选择框->isChecked());
+    QVERIFY(!c.播放声音框->isChecked());
+    QVERIFY(!c.提醒手机条件->isChecked());  // no phone channel is on
+    QVERIFY(c.提醒电脑条件->isChecked());
+    QVERIFY(c.弹窗模式框->isChecked());
+    QCOMPARE(c.编辑框1->text(), QStringLiteral("<快讯>"));
+    QCOMPARE(c.编辑框2->text(), QStringLiteral("<广告>"));
+    QCOMPARE(c.组合框2->currentIndex(), 1);
+    QCOMPARE(c.组合框3->currentIndex(), 0);
+
+    c.播放声音框->setChecked(true);
+    c.编辑框2->clear();
+    click(c.按钮1);
+    QCOMPARE(f_->stored("提醒方式"), std::string("1001010"));
+    QCOMPARE(f_->stored("条件通知手机"), std::string("假"));
+    QCOMPARE(f_->stored("条件通知电脑"), std::string("真"));
+    QCOMPARE(f_->stored("关键词1"), std::string("<快讯>"));
+    QCOMPARE(f_->stored("关键词0"), std::string());  // one space, read back trimmed
+    QCOMPARE(f_->stored("入库条件"), std::string("1"));
+    QCOMPARE(f_->popupsEnsured, 1);
+    QVERIFY(f_->reminders.current()->sound);
+    QVERIFY(f_->reminders.current()->excludeKeywords.empty());
+  }
+
+  void theLabelOverTheConditionCaptionsTogglesTheBoxUnderThePress() {
+    open();
+    zorvqi::ui::OptionControls& c = f_->c();
+    QTest::mousePress(c.透明标签2, Qt::LeftButton, {}, QPoint(10, 10));
+    QVERIFY(c.提醒电脑条件->isChecked());
+    QVERIFY(!c.提醒手机条件->isChecked());
+    QTest::mousePress(c.透明标签2, Qt::LeftButton, {}, QPoint(10, 30));
+    QVERIFY(c.提醒手机条件->isChecked());
+    QTest::mousePress(c.透明标签2, Qt::LeftButton, {}, QPoint(10, 24));
+    QVERIFY(!c.提醒电脑条件->isChecked());
+  }
+
+  void thePushBoxesOpenTheirDialogs() {
+    open();
+    zorvqi::ui::OptionControls& c = f_->c();
+    f_->dialogs.queueInput(std::string("k1"));
+    click(c.微信选择框);
+    QVERIFY(c.微信选择框->isChecked());
+    QCOMPARE(f_->stored("wxkey"), std::string("k1"));
+    click(c.post框);  // cancelled
+    QVERIFY(!c.post框->isChecked());
+    QCOMPARE(f_->messages().back().second, std::string("你取消了输入"));
+    f_->dialogs.queueAnswer(zorvqi::DialogAnswer::Yes);
+    click(c.qq框);
+    click(c.qq框);
+    QVERIFY(c.qq框->isChecked());
+    QCOMPARE(f_->pagesOpened.size(), std::size_t{1});
+  }
+
+  void theMailFieldsRoundTripThroughTestAndSave() {
+    zorvqi::testing::LoopbackSmtpServer server;
+    QVERIFY(server.started());
+    open(
+        "[配置]\r\n收件人账号=old@example.org\r\n发件人账号=me\r\n发件人密码=secret\r\n发件服务器=2\r\n"
+        "邮件标题=旧\r\n发件服务器地址=" +
+        server.address() + "\r\n");
+    zorvqi::ui::OptionControls& c = f_->c();
+    QCOMPARE(c.收件人框->text(), QStringLiteral("old@example.org"));
+    QCOMPARE(c.发件密码框->text(), QStringLiteral("secret"));
+    QCOMPARE(c.发件服务器框->currentText(), QStringLiteral("@126.com"));
+    QCOMPARE(c.发件服务器地址框->text(), QString::fromStdString(server.address()));
+    QCOMPARE(c.发件服务器证书框->text(), QString());
+
+    c.收件人框->setText(QStringLiteral("new@example.org"));
+    c.发件标题框->setText(QStringLiteral("新标题"));
+    c.发件服务器框->setCurrentIndex(0);
+    click(c.测试并保存);
+    QCOMPARE(f_->messages().back().second, std::string("保存成功！"));
+    QCOMPARE(f_->stored("收件人账号"), std::string("new@example.org"));
+    QCOMPARE(f_->stored("邮件标题"), std::string("新标题"));
+    QCOMPARE(f_->stored("发件服务器"), std::string("0"));
+    QCOMPARE(f_->stored("发件人密码"), std::string("secret"));
+    QCOMPARE(f_->status.lines.back(), std::string("已发邮件通知"));
+
+    c.发件密码框->setText(QStringLiteral("wrong"));
+    click(c.测试并保存);
+    QCOMPARE(f_->messages().back(),
+             (std::pair<std::string, std::string>{"保存出错", "可能是账号密码不匹配导致的！"}));
+    QCOMPARE(f_->stored("发件人密码"), std::string("secret"));
+  }
+};
+
+QTEST_MAIN(OptionsHalfTest)
+#include "options_half_test.moc"
