@@ -46,7 +46,7 @@ class MailTestAndSaveTest : public testing::ReminderFixture {
     load();
   }
   MailAccountFields entered(const LoopbackSmtpServer& server, const std::string& password) {
-    return {"new@example.org", "新标题", "me", password, 2, "@126.com", server.address()};
+    return {"new@example.org", "新标题", "me", password, 2, "@126.com", server.address(), ""};
   }
   std::string stored(const char* key) { return file.read(kConfigSection, key); }
 
