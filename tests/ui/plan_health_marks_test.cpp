@@ -20,10 +20,11 @@ namespace {
 std::string twoPlans() {
   std::string rows;
   for (int id : {1, 2})
-    rows += "INSERT INTO rule (id, class, code, name, url, ua, buquan, regular, before, after, tindex, uindex, "
-            "oindex, isdo, type) VALUES (" +
-            std::to_string(id) + ", 1, '1', 'p" + std::to_string(id) +
-            "', 'http://127.0.0.1:1/', '', '[1]', '(.*?)', '', '', 1, 0, '', 1, 5);";
+    rows +=
+        "INSERT INTO rule (id, class, code, name, url, ua, buquan, regular, before, after, tindex, uindex, "
+        "oindex, isdo, type) VALUES (" +
+        std::to_string(id) + ", 1, '1', 'p" + std::to_string(id) +
+        "', 'http://127.0.0.1:1/', '', '[1]', '(.*?)', '', '', 1, 0, '', 1, 5);";
   return rows;
 }
 
@@ -36,7 +37,9 @@ class PlanHealthMarksTest : public QObject {
   zorvqi::ui::UiEventPump pump_;
   std::unique_ptr<MainWindowFixture> f_;
 
-  QTreeWidgetItem* node(int category, int plan) { return f_->window.栏目框->topLevelItem(category)->child(plan); }
+  QTreeWidgetItem* node(int category, int plan) {
+    return f_->window.栏目框->topLevelItem(category)->child(plan);
+  }
   void showTree() {
     const zorvqi::SettingsFile settings(f_->file("zorvqi.ini"));
     QVERIFY(settings.write(zorvqi::kConfigSection, utf8ToGbk("类别"), utf8ToGbk("<演示>")));
@@ -70,8 +73,10 @@ class PlanHealthMarksTest : public QObject {
 
   void aFreshTreeShowsThePlansWhoseFailureWasTold() {
     zorvqi::ensurePlanHealthTable(f_->database);
-    QVERIFY(zorvqi::writePlanHealth(f_->database, {1, "no-match", utf8ToGbk("规则没有匹配到文章"), "t", 3, "", 0}));
-    QVERIFY(zorvqi::writePlanHealth(f_->database, {2, "http-404", "HTTP 404", "t", 2, "", 0}));  // not told yet
+    QVERIFY(zorvqi::writePlanHealth(f_->database,
+                                    {1, "no-match", utf8ToGbk("规则没有匹配到文章"), "t", 3, "", 0}));
+    QVERIFY(
+        zorvqi::writePlanHealth(f_->database, {2, "http-404", "HTTP 404", "t", 2, "", 0}));  // not told yet
     showTree();
     zorvqi::ui::markFailingPlans(*f_->window.栏目框, f_->database, 3);
     QCOMPARE(node(0, 0)->toolTip(0), QStringLiteral("规则没有匹配到文章"));
