@@ -3,7 +3,7 @@
 // Contract: with the fields as entered, in this order:
 // 1. domain := the chosen preset entry with every "@" removed; it logs in ("smtp." + domain,
 //    port 25, or the entered server address; the server's certificate checked by the entered
-//    certificate file, or by the system's CA store when that field is empty).
+//    certificate file, or by the machine's CA certificates when that field is empty).
 // 2. Logged in: "收件人账号", "邮件标题", "发件人账号", "发件人密码" and "发件服务器" (the entry's
 //    index) are written through `configItem` (an empty field leaves its stored value), then
 //    "发件服务器地址" and "发件服务器证书": the entered text, or, when the field is empty, the
