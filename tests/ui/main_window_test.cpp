@@ -1,6 +1,7 @@
 // The main window's own behaviour: the status box, the resize rules, the title bar, the plan
 // tree and the plan selection the rounds read from it.
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QtTest>
 #include <atomic>
 #include <thread>
@@ -82,6 +83,26 @@ class MainWindowTest : public QObject {
              std::string("开始\r\n第一行 - 2020-5-3 9:7:5……接着\r\n\r\n空行之后 - 2020-5-3 9:7:5"));
     window.replaceStatus(gbk("只有这一行"));
     QCOMPARE(zorvqi::gbkToUtf8(window.statusText()), std::string("只有这一行 - 2020-5-3 9:7:5"));
+  }
+
+  void aStatusLineFromAWorkerIsWrittenOnTheUiThread() {
+    // The mail test reports from a helper thread while the UI thread waits for it.
+    MainWindow window;
+    window.setStatus(gbk("开始"));
+    std::atomic<bool> changedOffTheUiThread = false;
+    connect(
+        window.状态框->document(), &QTextDocument::contentsChanged, &window,
+        [&] { changedOffTheUiThread = changedOffTheUiThread || !zorvqi::ui::onUiThread(); },
+        Qt::DirectConnection);
+    std::atomic<bool> done = false;
+    std::thread worker([&] {
+      window.appendStatus(gbk("邮件已发送"));
+      done = true;
+    });
+    QTRY_VERIFY(done.load());
+    worker.join();
+    QVERIFY(!changedOffTheUiThread);
+    QCOMPARE(zorvqi::gbkToUtf8(window.statusText()), std::string("开始\r\n邮件已发送 - 2020-5-3 9:7:5"));
   }
 
   void theStatusBoxShowsItsLastLine() {

@@ -10,6 +10,7 @@
 #include "ui/main/status_box.h"
 #include "ui/platform/program_icon.h"
 #include "ui/qtsupport/qt_text.h"
+#include "ui/qtsupport/ui_thread.h"
 
 namespace zorvqi::ui {
 namespace {
@@ -151,7 +152,7 @@ void MainWindow::appendRawStatus(const std::string& text) {
 }
 
 void MainWindow::appendStatus(const std::string& text) {
-  appendStatusLine(*状态框, text);
+  runOnUiThread([this, &text] { appendStatusLine(*状态框, text); });
 }
 
 void MainWindow::replaceStatus(const std::string& text) {

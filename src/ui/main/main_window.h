@@ -10,7 +10,9 @@
 // (main_window_layout.h); a minimised window hides itself when `setHidesWhenMinimised(true)`
 // (only where a tray icon can bring it back). The status box operations take GBK texts
 // (status_box.h). Behaviour of the article list and the monitor is added by their own
-// controllers, each in a file of its own. Thread safety: UI thread only.
+// controllers, each in a file of its own. Thread safety: UI thread only, but for
+// `appendStatus`, which as the StatusLines port may be called from any thread and hands the
+// line to the UI thread.
 #pragma once
 
 #include <QAction>
