@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "extract/cut_region.h"
 #include "text/gbk_string.h"
 
 namespace zorvqi {
@@ -106,7 +107,7 @@ std::string normaliseSource(std::string_view source) {
 
 bool sourceLacksStartMarker(std::string_view normalised, std::string_view startMarker,
                             std::string_view endMarker) {
-  return !startMarker.empty() && endMarker.empty() && !gbkContains(normalised, startMarker);
+  return !startMarker.empty() && endMarker.empty() && !gbkContains(normalised, markerAsMatched(startMarker));
 }
 
 }  // namespace zorvqi

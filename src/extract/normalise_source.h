@@ -15,7 +15,7 @@
 //
 // sourceLacksStartMarker is the fetch entry's check: true when the start marker is set, the
 // end marker is empty and the normalised source does not contain the start marker (case as
-// written, taken literally); the source then counts as empty.
+// written, read as `markerAsMatched` reads it); the source then counts as empty.
 //
 // Thread safety: pure functions.
 #pragma once

@@ -1,6 +1,7 @@
 #include "fetch/fetch_report.h"
 
 #include "base/cancel_flag.h"
+#include "extract/cut_region.h"
 #include "fetch/page_text_steps.h"
 #include "fetch/winhttp_client.h"
 #include "fetch/wininet_client.h"
@@ -51,7 +52,9 @@ FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequ
   report.retryAfter = transfer.retryAfter;
   PageText page = pageTextOf(transfer.body, request);
   report.passwordForm = holdsPasswordForm(page.text);
-  report.startMarkerFound = request.startMarker.empty() || gbkContains(page.text, request.startMarker);
+  const MarkersFound markers = markersIn(page.text, request.startMarker, request.endMarker);
+  report.startMarkerFound = request.startMarker.empty() || markers.start;
+  report.endMarkerFound = request.startMarker.empty() || request.endMarker.empty() || markers.endAfterStart;
   if (!page.startMarkerMissing) report.text = std::move(page.text);
 
   if (transfer.status == TransferStatus::Cancelled) {

@@ -30,6 +30,7 @@ struct FetchReport {
   std::string retryAfter;         // the Retry-After value of the response, if any
   bool passwordForm = false;      // the page holds <input type="password"
   bool startMarkerFound = false;  // the start marker is empty or in the normalised page
+  bool endMarkerFound = false;    // the end marker is empty or after the start marker
   FetchProblem problem = FetchProblem::None;
   std::string cause;  // empty when nothing went wrong
 };

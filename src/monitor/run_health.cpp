@@ -38,6 +38,7 @@ RunHealth judgeRun(const FetchReport& report, const Plan& plan, RegionStatus reg
   if (looksLikeLogin(report, plan))
     return verdict(RunVerdict::Login, report, "登录可能已过期（页面要求登录）：" + report.finalAddress);
   if (!report.startMarkerFound) return verdict(RunVerdict::NoMarker, report, "页面中没有开始标记");
+  if (!report.endMarkerFound) return verdict(RunVerdict::NoMarker, report, "页面中开始标记之后没有结束标记");
   if (region == RegionStatus::EmptyRegion || region == RegionStatus::EmptySource)
     return verdict(RunVerdict::EmptyRegion, report, "开始与结束标记之间没有内容");
   return verdict(RunVerdict::NoMatch, report, "规则没有匹配到文章");

@@ -35,7 +35,20 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"中有文字结束", "\xD0\xD3", "结束", ""},  // no start inside a character
                       CutCase{"头中文尾", "头", "尾", "中文"},          //
                       CutCase{"xAyB", "", "B", ""},                     // an empty marker is never found
-                      CutCase{"xAyB", "A", "", ""}));
+                      CutCase{"xAyB", "A", "", ""},
+                      // Markers copied from the raw page find it once normalised.
+                      CutCase{"<ul class=list><li>1</li></ul>", "<ul class='list'>", "</ul>", "<li>1</li>"},
+                      CutCase{"<ul> <li>1</li></ul>", "<ul>  <li>", "</ul>", "1</li>"},
+                      CutCase{"<b>&x</b>", "&lt;b&gt;", "</b>", "&x"}));
+
+TEST(MarkersIn, SaysWhichMarkerTheCutFound) {
+  EXPECT_TRUE(markersIn("xAyB", "A", "B").start);
+  EXPECT_TRUE(markersIn("xAyB", "A", "B").endAfterStart);
+  EXPECT_TRUE(markersIn("xByA", "A", "B").start);
+  EXPECT_FALSE(markersIn("xByA", "A", "B").endAfterStart);
+  EXPECT_FALSE(markersIn("xyB", "A", "B").start);
+  EXPECT_FALSE(markersIn("xyB", "A", "B").endAfterStart);
+}
 
 }  // namespace
 }  // namespace zorvqi

@@ -162,8 +162,9 @@ INSTANTIATE_TEST_SUITE_P(
                       StartMarkerCase{"<ul>", "id=list", "</ul>", false},  // the cut decides
                       StartMarkerCase{"<ul>", "", "", false}, StartMarkerCase{"", "", "x", false},
                       StartMarkerCase{"", "a", "", true},
-                      StartMarkerCase{"a.b", ".", "", false},          // taken literally
-                      StartMarkerCase{"a#引号b", "#引号", "", false},  // no "#引号" reading
+                      StartMarkerCase{"a.b", ".", "", false},       // taken literally
+                      StartMarkerCase{"a\"b", "#引号", "", false},  // read as the cut reads it
+                      StartMarkerCase{"<ul class=list>", "<ul class='list'>", "", false},
                       StartMarkerCase{"中有", "\xD0\xD3", "", true}));
 
 }  // namespace

@@ -89,6 +89,17 @@ TEST(FetchReport, APageWithoutTheStartMarkerSaysSo) {
   EXPECT_EQ(report.cause, "WinHTTP：页面中没有开始标记；WinINet：页面中没有开始标记");
 }
 
+TEST(FetchReport, MarkersAreLookedForAsTheRegionCutReadsThem) {
+  RawHttpRecorder server(okResponse("<ul id=\"list\" class='x'><li>1</li>"));
+  PageRequest request = requestFor(server.url("/list"), "<ul id=#引号list#引号 class='x'>");
+  request.endMarker = "</ul>";
+  const FetchReport report = fetchPageWithReport(request);
+  EXPECT_TRUE(report.startMarkerFound);
+  EXPECT_FALSE(report.endMarkerFound);
+  request.endMarker = "</li>";
+  EXPECT_TRUE(fetchPageWithReport(request).endMarkerFound);
+}
+
 TEST(FetchReport, ARedirectToALoginFormEndsThereWithItsPasswordField) {
   PageServer server;
   server.redirect("/list", "/login.php");

@@ -33,14 +33,16 @@ struct PlanCase {
   std::string url;
   std::string cookie;
   std::string outcome;  // after three rounds
+  std::string cause;
+  std::string startMarker = "<ul id=\"list\">";
 };
 
 std::string planRow(int id, const PlanCase& plan) {
   return "INSERT INTO rule (id, class, code, name, url, cookie, ua, buquan, regular, before, after, tindex, "
          "uindex, oindex, isdo, type) VALUES (" +
          std::to_string(id) + ", 1, '1', '" + plan.name + "', '" + plan.url + "', '" + plan.cookie +
-         "', 'User-Agent: t', 'http://site[1]', '" + kRule +
-         "', '<ul id=\"list\">', '</ul>', 2, 0, '', 1, 5);";
+         "', 'User-Agent: t', 'http://site[1]', '" + kRule + "', '" + plan.startMarker +
+         "', '</ul>', 2, 0, '', 1, 5);";
 }
 
 class PlanHealthRoundsTest : public ::testing::Test {
@@ -57,19 +59,25 @@ class PlanHealthRoundsTest : public ::testing::Test {
     pages.serve("/moved", "<p>moved</p>");
     pages.serve("/empty", "<ul id=\"list\"></ul>");
     pages.serve("/other", "<ul id=\"list\"><li>no links</li></ul>");
+    pages.serve("/quoted", "<ul class='list'><li><a href=\"/a/1\">一</a></li></ul>");
+    pages.serve("/unended", "<ul id=\"list\"><li><a href=\"/a/1\">一</a></li>");
     pages.redirect("/member", "/login.php");
     pages.serve("/login.php", "<form><input type=\"password\" name=\"pw\"></form>");
     cases = {
-        {"closed", "http://127.0.0.1:1/list", "", "unreachable"},
-        {"silent", silent.url("/list"), "", "timeout"},
-        {"gone", notFound.url("/list"), "", "http-404"},
-        {"busy", busy.url("/list"), "", "http-429"},
-        {"moved", pages.url("/moved"), "", "no-marker"},
-        {"empty", pages.url("/empty"), "", "empty-region"},
-        {"other", pages.url("/other"), "", "no-match"},
-        {"member", pages.url("/member"), "sid=old", "login"},
-        {"oops", errorWithArticles.url("/list"), "", "ok"},
-        {"good", pages.url("/good"), "", "ok"},
+        {"closed", "http://127.0.0.1:1/list", "", "unreachable", "WinHTTP：连接被拒绝；WinINet：连接被拒绝"},
+        {"silent", silent.url("/list"), "", "timeout", "执行超时"},
+        {"gone", notFound.url("/list"), "", "http-404", "HTTP 404"},
+        {"busy", busy.url("/list"), "", "http-429",
+         "WinHTTP：HTTP 429，Retry-After: 1；WinINet：HTTP 429，Retry-After: 1"},
+        {"moved", pages.url("/moved"), "", "no-marker", "页面中没有开始标记"},
+        {"unended", pages.url("/unended"), "", "no-marker", "页面中开始标记之后没有结束标记"},
+        {"empty", pages.url("/empty"), "", "empty-region", "开始与结束标记之间没有内容"},
+        {"other", pages.url("/other"), "", "no-match", "规则没有匹配到文章"},
+        {"member", pages.url("/member"), "sid=old", "login",
+         "登录可能已过期（页面要求登录）：" + pages.url("/login.php")},
+        {"oops", errorWithArticles.url("/list"), "", "ok", ""},
+        {"good", pages.url("/good"), "", "ok", ""},
+        {"quoted", pages.url("/quoted"), "", "ok", "", "<ul class=''list''>"},  // a quote as SQL writes it
     };
     std::string rows;
     for (std::size_t i = 0; i < cases.size(); ++i) rows += planRow(static_cast<int>(i + 1), cases[i]);
@@ -119,13 +127,12 @@ TEST_F(PlanHealthRoundsTest, EachFailingPlanIsToldOnceWithItsCauseAndARepairedOn
   ASSERT_EQ(rows.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].name);
-    EXPECT_EQ(rows[i].outcome, cases[i].outcome) << rows[i].cause;
+    EXPECT_EQ(rows[i].outcome, cases[i].outcome);
+    EXPECT_EQ(rows[i].cause, cases[i].cause);
     const std::string told = "方案" + std::to_string(i + 1) + "（" + cases[i].name + "）连续3轮失败：";
     EXPECT_EQ(linesWith(told), cases[i].outcome == "ok" ? 0 : 1) << view.status();
     EXPECT_EQ(rows[i].failingRuns, cases[i].outcome == "ok" ? 0 : 3);
   }
-  EXPECT_EQ(rows[0].cause, "WinHTTP：连接被拒绝；WinINet：连接被拒绝");
-  EXPECT_EQ(rows[1].cause, "执行超时");
   EXPECT_EQ(linesWith("方案4（busy）的网站要求稍后再访问"), 3);
 
   pages.serve("/moved", kList);  // the site is back

@@ -226,6 +226,16 @@ TEST_F(PlanWorkerTest, EmptySourceAndEmptyRegionAreReported) {
   EXPECT_TRUE(stored().empty());
 }
 
+TEST_F(PlanWorkerTest, MarkersCopiedFromTheRawPageFindTheNormalisedOne) {
+  // The fetch drops single quotes and folds white space; the markers are read the same way.
+  std::string page = listPage({{"/1", "一", "1"}, {"/2", "二", "2"}});
+  page.replace(page.find("<ul id=\"list\">"), 14, "<ul class='list'>\r\n  ");
+  server.serve("/list", page, "text/html; charset=gbk");
+  plan->startMarker = "<ul class='list'>\r\n  ";
+  run();
+  EXPECT_EQ(stored().size(), 2u);
+}
+
 TEST_F(PlanWorkerTest, TooManyMatchesAreCutAtTheCapWithAStatusLine) {
   plan->rule = "<i>(\\d)</i>";
   plan->startMarker = "";
