@@ -43,7 +43,17 @@ std::string httpCause(const TransferOutcome& transfer) {
 }
 
 // One stack's transfer and page text, judged.
-FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequest& request) {
+// The body cap in the largest whole unit that states it exactly.
+std::string sizeText(std::size_t bytes) {
+  constexpr std::size_t kKiB = 1024;
+  const auto text = [](std::size_t count) { return decimalText(static_cast<std::int64_t>(count)); };
+  if (bytes >= kKiB * kKiB && bytes % (kKiB * kKiB) == 0) return text(bytes / (kKiB * kKiB)) + " MiB";
+  if (bytes >= kKiB && bytes % kKiB == 0) return text(bytes / kKiB) + " KiB";
+  return text(bytes) + " 字节";
+}
+
+FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequest& request,
+                     const FetchLimits& limits) {
   FetchReport report;
   report.stack = stack;
   report.httpStatus = transfer.httpStatus;
@@ -72,7 +82,8 @@ FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequ
     report.problem = FetchProblem::EmptyPage;
     report.cause = "页面为空";
   } else if (transfer.status == TransferStatus::BodyCapped) {
-    report.cause = "页面超过 64 MiB，只读了前 64 MiB";
+    const std::string cap = sizeText(limits.maxBodyBytes);
+    report.cause = "页面超过 " + cap + "，只读了前 " + cap;
   }
   return report;
 }
@@ -80,9 +91,9 @@ FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequ
 }  // namespace
 
 FetchReport fetchPageWithReport(const PageRequest& request, const FetchLimits& limits) {
-  FetchReport first = reportOf("WinHTTP", winHttpTransfer(request, limits), request);
+  FetchReport first = reportOf("WinHTTP", winHttpTransfer(request, limits), request, limits);
   if (!first.text.empty() || threadWorkAbandoned()) return first;
-  FetchReport second = reportOf("WinINet", winInetTransfer(request, limits), request);
+  FetchReport second = reportOf("WinINet", winInetTransfer(request, limits), request, limits);
   if (second.text.empty() && !first.cause.empty() && !second.cause.empty())
     second.cause = first.stack + "：" + first.cause + "；" + second.stack + "：" + second.cause;
   return second;

@@ -66,7 +66,7 @@ std::string winHttpFetch(const PageRequest& request, const FetchLimits& limits) 
 TransferOutcome winHttpTransfer(const PageRequest& request, const FetchLimits& limits) {
   TransferOutcome refused;
   refused.failure = TransferFailure::Other;
-  refused.curlMessage = "only http and https addresses";
+  refused.curlMessage = "只能访问 http/https 地址";
   if (!hasHttpScheme(request.url)) return refused;
   CurlTransfer transfer;
   if (!transfer.handle()) return {};

@@ -30,40 +30,7 @@ std::optional<std::int64_t> httpDateSeconds(const std::string& value) {
   return at - now;
 }
 
-LocalTime fromClockSeconds(std::int64_t seconds) {
-  // The inverse of clockSeconds, by the civil-from-days algorithm.
-  std::int64_t days = seconds / 86400;
-  std::int64_t rest = seconds % 86400;
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const std::int64_t dayOfEra = days - era * 146097;
-  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
-  const std::int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
-  const std::int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
-  const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  return LocalTime{static_cast<int>(year),
-                   static_cast<int>(month),
-                   static_cast<int>(day),
-                   static_cast<int>(rest / 3600),
-                   static_cast<int>(rest % 3600 / 60),
-                   static_cast<int>(rest % 60)};
-}
-
 }  // namespace
-
-std::int64_t clockSeconds(const LocalTime& time) {
-  // Days from the civil epoch (1970-01-01), by the days-from-civil algorithm.
-  const std::int64_t year = time.year - (time.month <= 2 ? 1 : 0);
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t yearOfEra = year - era * 400;
-  const std::int64_t monthIndex = time.month > 2 ? time.month - 3 : time.month + 9;
-  const std::int64_t dayOfYear = (153 * monthIndex + 2) / 5 + time.day - 1;
-  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  const std::int64_t days = era * 146097 + dayOfEra - 719468;
-  return days * 86400 + time.hour * 3600 + time.minute * 60 + time.second;
-}
 
 std::optional<std::int64_t> retryAfterSeconds(const std::string& value) {
   std::optional<std::int64_t> seconds;
@@ -97,7 +64,7 @@ HealthStep nextHealth(const std::optional<PlanHealth>& before, int planId, const
   after.failingRuns = previous.failingRuns + 1;
   if (after.failingRuns == tellAfter) step.news = HealthNewsKind::Failing;
   if (asksToWait(run)) {
-    if (const std::optional<std::int64_t> wait = retryAfterSeconds(run.retryAfter)) {
+    if (const std::optional<std::int64_t> wait = retryAfterSeconds(run.retryAfter); wait && *wait > 0) {
       after.waitUntil = now.seconds + *wait;
       step.waitStarted = true;
     }
@@ -123,6 +90,7 @@ std::string healthLine(HealthNewsKind news, int planId, const std::string& planN
 }
 
 HealthStep PlanHealthKeeper::recordRun(int planId, const RunHealth& run, int tellAfter) {
+  const std::lock_guard lock(recording_);
   const LocalTime now = currentClock().now();
   HealthStep step = nextHealth(readPlanHealth(database_, planId), planId, run,
                                HealthClock{timeText(now, TimeForm::Long), clockSeconds(now)}, tellAfter);

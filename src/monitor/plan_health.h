@@ -9,20 +9,22 @@
 //   an HTTP date) sets the wait, at most one hour ahead. The news says what to tell: the
 //   failing count reaching `tellAfter` (once per failing stretch), or the recovery of a plan
 //   that had been told failing; `waitStarted` the start of a wait.
-// - `PlanHealthKeeper::recordRun` makes that step on the stored row and writes it;
-//   `waitingUntil` tells a plan whose wait has not run out (a skipped run changes nothing).
-//   Time comes from the program clock (base/clock.h); a wait is kept in seconds on its scale.
+// - `PlanHealthKeeper::recordRun` makes that step on the stored row and writes it, one record
+//   at a time (a round's time-out record and another round's run of the same plan may end
+//   together); `waitingUntil` tells a plan whose wait has not run out (a skipped run changes
+//   nothing). Time comes from the program clock (base/clock.h); a wait is kept in seconds on
+//   its scale (base/clock_seconds.h). A Retry-After already past starts no wait.
 // - `healthLine` is the status line of a piece of news: "方案N（name）连续3轮失败：cause",
 //   "方案N（name）已恢复", "方案N（name）的网站要求稍后再访问，T 之前跳过".
-// Thread safety: `nextHealth` and `healthLine` are pure; a keeper is used from any thread as
-// its database is, one run of a plan at a time (runs of one plan never overlap).
+// Thread safety: `nextHealth` and `healthLine` are pure; a keeper is used from any thread.
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 
-#include "base/clock.h"
+#include "base/clock_seconds.h"
 #include "monitor/run_health.h"
 #include "store/plan_health_store.h"
 
@@ -52,9 +54,6 @@ HealthStep nextHealth(const std::optional<PlanHealth>& before, int planId, const
 // for a value that is neither.
 std::optional<std::int64_t> retryAfterSeconds(const std::string& value);
 
-// Seconds of a local time on one steady scale (days from the civil epoch), for waits.
-std::int64_t clockSeconds(const LocalTime& time);
-
 std::string healthLine(HealthNewsKind news, int planId, const std::string& planName, const PlanHealth& health,
                        int tellAfter);
 
@@ -68,6 +67,7 @@ class PlanHealthKeeper {
 
  private:
   Database& database_;
+  std::mutex recording_;
 };
 
 }  // namespace zorvqi

@@ -1,5 +1,6 @@
 // What one running program holds: its store, its plan table with the plans' run locks, the
-// reminder settings in force, the round accumulators, the pending reminder and the held sound.
+// keeper of the plans' health, the reminder settings in force, the round accumulators, the
+// pending reminder and the held sound.
 //
 // Contract: each program (the desktop program, the headless program) creates one at start
 // and passes it, or the parts a class needs, to what it creates; nothing in the core reaches
@@ -10,6 +11,7 @@
 // header); the object itself must outlive every round, worker and window that uses it.
 #pragma once
 
+#include "monitor/plan_health.h"
 #include "monitor/reminder_pending.h"
 #include "monitor/reminder_sound.h"
 #include "notify/reminder_settings.h"
@@ -22,6 +24,7 @@ namespace zorvqi {
 struct ProgramState {
   Database database;
   PlanTableSlot plans;
+  PlanHealthKeeper planHealth{database};
   ReminderSettingsSlot reminderSettings;
   RoundAccumulators accumulators;
   ReminderPending reminderPending;

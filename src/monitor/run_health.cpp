@@ -7,8 +7,6 @@
 namespace zorvqi {
 namespace {
 
-constexpr long kFirstErrorStatus = 400;
-
 // The path of an address: after the host, before any query or fragment.
 std::string_view addressPath(std::string_view address) {
   const std::size_t scheme = address.find("://");
@@ -28,20 +26,27 @@ RunHealth verdict(RunVerdict kind, const FetchReport& report, std::string cause)
   return RunHealth{kind, report.httpStatus, std::move(cause), report.retryAfter};
 }
 
+// A page that was read but found wanting keeps what the fetch noticed (a body cut at the cap).
+RunHealth pageVerdict(RunVerdict kind, const FetchReport& report, std::string cause) {
+  if (report.problem == FetchProblem::None && !report.cause.empty()) cause += "；" + report.cause;
+  return verdict(kind, report, std::move(cause));
+}
+
 }  // namespace
 
 RunHealth judgeRun(const FetchReport& report, const Plan& plan, RegionStatus region, std::size_t matches) {
   if (matches > 0) return RunHealth{RunVerdict::Ok, report.httpStatus, {}, {}};
   if (report.problem == FetchProblem::Unreachable || report.problem == FetchProblem::EmptyPage)
     return verdict(RunVerdict::Unreachable, report, report.cause);
-  if (report.httpStatus >= kFirstErrorStatus) return verdict(RunVerdict::Http, report, report.cause);
+  if (report.problem == FetchProblem::HttpError) return verdict(RunVerdict::Http, report, report.cause);
   if (looksLikeLogin(report, plan))
     return verdict(RunVerdict::Login, report, "登录可能已过期（页面要求登录）：" + report.finalAddress);
-  if (!report.startMarkerFound) return verdict(RunVerdict::NoMarker, report, "页面中没有开始标记");
-  if (!report.endMarkerFound) return verdict(RunVerdict::NoMarker, report, "页面中开始标记之后没有结束标记");
+  if (!report.startMarkerFound) return pageVerdict(RunVerdict::NoMarker, report, "页面中没有开始标记");
+  if (!report.endMarkerFound)
+    return pageVerdict(RunVerdict::NoMarker, report, "页面中开始标记之后没有结束标记");
   if (region == RegionStatus::EmptyRegion || region == RegionStatus::EmptySource)
-    return verdict(RunVerdict::EmptyRegion, report, "开始与结束标记之间没有内容");
-  return verdict(RunVerdict::NoMatch, report, "规则没有匹配到文章");
+    return pageVerdict(RunVerdict::EmptyRegion, report, "开始与结束标记之间没有内容");
+  return pageVerdict(RunVerdict::NoMatch, report, "规则没有匹配到文章");
 }
 
 std::string verdictName(const RunHealth& health) {

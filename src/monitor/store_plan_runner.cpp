@@ -6,7 +6,7 @@
 namespace zorvqi {
 
 PlanOutcome StorePlanRunner::runPlan(int planId) {
-  if (PlanHealthKeeper(state_.database).waitingUntil(planId)) return PlanOutcome::Waiting;
+  if (state_.planHealth.waitingUntil(planId)) return PlanOutcome::Waiting;
   const PlanRun run = runPlanWorker(state_.plans.current()->record(planId), state_, view_);
   if (run.outcome != PlanOutcome::Abandoned) record(planId, run.health);
   return run.outcome;
@@ -26,7 +26,7 @@ void StorePlanRunner::recordTimeout(int planId) {
 
 void StorePlanRunner::record(int planId, const RunHealth& run) {
   const int tellAfter = state_.reminderSettings.current()->tellFailingAfter;
-  tell(planId, PlanHealthKeeper(state_.database).recordRun(planId, run, tellAfter), tellAfter);
+  tell(planId, state_.planHealth.recordRun(planId, run, tellAfter), tellAfter);
 }
 
 void StorePlanRunner::tell(int planId, const HealthStep& step, int tellAfter) {

@@ -100,6 +100,16 @@ TEST(FetchReport, MarkersAreLookedForAsTheRegionCutReadsThem) {
   EXPECT_TRUE(fetchPageWithReport(request).endMarkerFound);
 }
 
+TEST(FetchReport, ABodyCutAtTheCapIsUsedAndSaysSo) {
+  RawHttpRecorder server(okResponse("<ul>" + std::string(3000, 'x') + "</ul>"));
+  FetchLimits limits;
+  limits.maxBodyBytes = 2048;
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/list")), limits);
+  EXPECT_EQ(report.text.size(), 2048u);
+  EXPECT_EQ(report.problem, FetchProblem::None);
+  EXPECT_EQ(report.cause, "页面超过 2 KiB，只读了前 2 KiB");
+}
+
 TEST(FetchReport, ARedirectToALoginFormEndsThereWithItsPasswordField) {
   PageServer server;
   server.redirect("/list", "/login.php");

@@ -57,6 +57,10 @@ TEST(PlanHealth, TooManyRequestsWithRetryAfterStartsAWait) {
   EXPECT_EQ(step.after.failingRuns, 1);  // the run that got the 429 failed
   const RunHealth notFound{RunVerdict::Http, 404, "HTTP 404", "120"};
   EXPECT_FALSE(nextHealth(std::nullopt, 7, notFound, at(0), 3).waitStarted);
+  const RunHealth busyNoMore{RunVerdict::Http, 503, "HTTP 503，Retry-After: 0", "0"};
+  const HealthStep over = nextHealth(std::nullopt, 7, busyNoMore, at(0), 3);
+  EXPECT_FALSE(over.waitStarted);  // nothing to wait for, nothing to announce
+  EXPECT_EQ(over.after.waitUntil, 0);
 }
 
 std::string httpDateIn(int seconds) {
@@ -79,12 +83,6 @@ TEST(PlanHealth, RetryAfterIsSecondsOrAnHttpDateAndAtMostAnHour) {
   EXPECT_GE(*inAMinute, 55);
   EXPECT_LE(*inAMinute, 60);
   EXPECT_EQ(retryAfterSeconds(httpDateIn(-60)), 0);
-}
-
-TEST(PlanHealth, ClockSecondsCountAcrossMonthsAndYears) {
-  EXPECT_EQ(clockSeconds({1970, 1, 1, 0, 0, 0}), 0);
-  EXPECT_EQ(clockSeconds({2024, 3, 1, 0, 0, 0}) - clockSeconds({2024, 2, 28, 0, 0, 0}), 2 * 86400);
-  EXPECT_EQ(clockSeconds({2025, 1, 1, 0, 0, 5}) - clockSeconds({2024, 12, 31, 23, 59, 55}), 10);
 }
 
 TEST(PlanHealth, TheLinesNameThePlanAndTheCause) {
