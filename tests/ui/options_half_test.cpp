@@ -97,6 +97,28 @@ class OptionsHalfTest : public QObject {
     QVERIFY(!f_->half().area().isVisible());
   }
 
+  void theMailFieldsLieOnTheLinesOfTheirCaptionsInsideTheArea() {
+    open();
+    const zorvqi::ui::OptionControls& c = f_->c();
+    QCOMPARE(c.标签18->text(),
+             QStringLiteral("收件人\n\n发件标题\n\n发件账号　　　　　　　　　　　　　　　　　　密码\n"));
+    const int lineHeight = c.标签18->fontMetrics().lineSpacing();
+    const auto onLine = [&](QWidget* field, int line) {
+      return std::abs(field->geometry().center().y() -
+                      (c.标签18->y() + line * lineHeight + lineHeight / 2)) <= 1;
+    };
+    QVERIFY(onLine(c.收件人框, 0));
+    QVERIFY(onLine(c.发件标题框, 2));
+    QVERIFY(onLine(c.发件账号框, 4));
+    QVERIFY(onLine(c.发件密码框, 4));
+    const QList<QWidget*> row{c.发件账号框, c.发件服务器框, c.发件密码框};
+    for (int i = 1; i < row.size(); ++i) QVERIFY(row[i - 1]->geometry().right() < row[i]->x());
+    QVERIFY(c.发件服务器地址框->y() > c.发件服务器框->geometry().bottom());
+    QVERIFY(c.分组框2->geometry().contains(c.测试并保存->geometry().translated(c.分组框2->pos())));
+    QVERIFY(c.分组框2->geometry().bottom() < c.数据库框->y());
+    QVERIFY(QRect(QPoint(0, 0), f_->half().area().size()).contains(c.数据库框->geometry()));
+  }
+
   void categoriesPastedWithEmptyLinesSaveAsBracketedNames() {
     open();
     QCOMPARE(f_->c().分类编辑框->toPlainText(), QStringLiteral("论坛\n新闻\n"));

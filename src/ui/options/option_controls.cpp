@@ -1,10 +1,15 @@
 #include "ui/options/option_controls.h"
 
+#include <QFontMetrics>
+#include <algorithm>
+
 #include "notify/mail_presets.h"
 #include "ui/qtsupport/qt_text.h"
 
 namespace zorvqi::ui {
 namespace {
+
+constexpr int kFieldHeight = 22;
 
 template <class Widget>
 Widget* named(Widget* widget, const QString& name, QRect at) {
@@ -34,6 +39,10 @@ QLabel* caption(QWidget* parent, const QString& name, QString text, QRect at) {
 }
 
 }  // namespace
+
+QString mailCaptionsText() {
+  return QStringLiteral("收件人\r\n\r\n发件标题\r\n\r\n发件账号　　　　　　　　　　　　　　　　　　密码\r\n");
+}
 
 QString sqlBoxOpeningText() {
   return QStringLiteral(
@@ -106,41 +115,57 @@ void OptionControls::createReminderGroup(QWidget& area) {
 void OptionControls::createMailGroup(QWidget& area) {
   分组框2 = named(new QGroupBox(QStringLiteral("邮件配置"), &area), QStringLiteral("分组框2"),
                   QRect(177, 213, 526, 95));
-  // Each field has its caption beside it, as the two server fields under the preset list leave
-  // no room for one caption block.
-  auto label = [this](const QString& text, int x, int y, int width) {
-    named(new QLabel(text, 分组框2), QString(), QRect(x, y, width, 22));
-  };
-  label(QStringLiteral("收件人"), 8, 16, 50);
-  收件人框 = lineEdit(分组框2, QStringLiteral("收件人框"), QRect(58, 16, 180, 22));
-  label(QStringLiteral("发件标题"), 248, 16, 56);
-  发件标题框 = lineEdit(分组框2, QStringLiteral("发件标题框"), QRect(304, 16, 214, 22));
-  label(QStringLiteral("发件账号"), 8, 42, 50);
-  发件账号框 = lineEdit(分组框2, QStringLiteral("发件账号框"), QRect(58, 42, 110, 22));
-  发件服务器框 = named(new QComboBox(分组框2), QStringLiteral("发件服务器框"), QRect(170, 42, 86, 22));
+  标签18 = caption(分组框2, QStringLiteral("标签18"), mailCaptionsText(), QRect(8, 16, 430, 110));
+  // The fields sit on the caption block's lines 0, 2 and 4, whatever the font's line height;
+  // the password field follows "密码" on line 4.
+  const QFontMetrics metrics = 标签18->fontMetrics();
+  const int lineHeight = metrics.lineSpacing();
+  auto lineTop = [&](int line) { return 16 + line * lineHeight + (lineHeight - kFieldHeight) / 2; };
+  const int fieldsLeft = 8 + metrics.horizontalAdvance(QStringLiteral("发件标题")) + 6;
+  const QString accountLine = mailCaptionsText().split(QStringLiteral("\r\n")).at(4);  // "发件账号　…　密码"
+  const int passwordCaption = 8 + metrics.horizontalAdvance(accountLine.chopped(2));
+  const int passwordLeft = passwordCaption + metrics.horizontalAdvance(QStringLiteral("密码")) + 6;
+  收件人框 = lineEdit(分组框2, QStringLiteral("收件人框"), QRect(fieldsLeft, lineTop(0), 200, kFieldHeight));
+  发件标题框 =
+      lineEdit(分组框2, QStringLiteral("发件标题框"), QRect(fieldsLeft, lineTop(2), 200, kFieldHeight));
+  const int presetWidth = 86;
+  const int accountWidth = passwordCaption - 6 - presetWidth - 2 - fieldsLeft;
+  发件账号框 = lineEdit(分组框2, QStringLiteral("发件账号框"),
+                        QRect(fieldsLeft, lineTop(4), accountWidth, kFieldHeight));
+  发件服务器框 = named(new QComboBox(分组框2), QStringLiteral("发件服务器框"),
+                       QRect(fieldsLeft + accountWidth + 2, lineTop(4), presetWidth, kFieldHeight));
   for (const std::string& entry : mailPresetEntries()) 发件服务器框->addItem(toQString(entry));
-  label(QStringLiteral("密码"), 262, 42, 36);
-  发件密码框 = lineEdit(分组框2, QStringLiteral("发件密码框"), QRect(298, 42, 130, 22));
+  发件密码框 = lineEdit(分组框2, QStringLiteral("发件密码框"),
+                        QRect(passwordLeft, lineTop(4), 428 - passwordLeft, kFieldHeight));
   发件密码框->setEchoMode(QLineEdit::Password);
-  测试并保存 = named(new QPushButton(QStringLiteral("保存配置"), 分组框2), QStringLiteral("测试并保存"),
-                     QRect(438, 42, 80, 48));
-  label(QStringLiteral("服务器"), 8, 68, 50);
-  发件服务器地址框 = lineEdit(分组框2, QStringLiteral("发件服务器地址框"), QRect(58, 68, 198, 22));
+  // The server address and certificate have captions of their own on the line under the
+  // preset list, as 标签18 has none for them.
+  const int serverTop = lineTop(6);
+  named(new QLabel(QStringLiteral("服务器"), 分组框2), QString(), QRect(8, serverTop, 50, kFieldHeight));
+  发件服务器地址框 = lineEdit(分组框2, QStringLiteral("发件服务器地址框"),
+                              QRect(fieldsLeft, serverTop, passwordCaption - 6 - fieldsLeft, kFieldHeight));
   发件服务器地址框->setPlaceholderText(QStringLiteral("可空：host 或 host:port"));
   发件服务器地址框->setToolTip(
       QStringLiteral("发件服务器地址，可为空。为空时使用 smtp.+所选邮箱域名 的25端口；"
                      "填写 host 或 host:port 则改用该服务器（465端口直接使用TLS）"));
-  label(QStringLiteral("证书"), 262, 68, 36);
-  发件服务器证书框 = lineEdit(分组框2, QStringLiteral("发件服务器证书框"), QRect(298, 68, 130, 22));
+  named(new QLabel(QStringLiteral("证书"), 分组框2), QString(),
+        QRect(passwordCaption, serverTop, 36, kFieldHeight));
+  发件服务器证书框 = lineEdit(分组框2, QStringLiteral("发件服务器证书框"),
+                              QRect(passwordLeft, serverTop, 428 - passwordLeft, kFieldHeight));
   发件服务器证书框->setPlaceholderText(QStringLiteral("可空：CA证书PEM文件"));
   发件服务器证书框->setToolTip(
       QStringLiteral("发件服务器证书，可为空。为空时按系统的CA证书校验服务器；"
                      "填写一个PEM文件的路径，则按该文件校验（用于自有证书的服务器）"));
+  const int groupHeight = std::max(95, serverTop + kFieldHeight + 8);
+  测试并保存 = named(new QPushButton(QStringLiteral("保存配置"), 分组框2), QStringLiteral("测试并保存"),
+                     QRect(438, 16, 80, groupHeight - 24));
+  分组框2->resize(526, groupHeight);
 }
 
 void OptionControls::createDatabaseGroup(QWidget& area) {
+  // Under the mail group, which grows with the font's line height.
   数据库框 = named(new QGroupBox(QStringLiteral("数据库维护"), &area), QStringLiteral("数据库框"),
-                   QRect(8, 312, 695, 88));
+                   QRect(8, std::max(312, 分组框2->geometry().bottom() + 4), 695, 88));
   sql框 = multiLine(数据库框, QStringLiteral("sql框"), QRect(8, 18, 560, 64));
   sql框->setPlainText(sqlBoxOpeningText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   按钮_执行SQL = named(new QPushButton(QStringLiteral("执行SQL命令"), 数据库框),

@@ -4,11 +4,12 @@
 //
 // Contract: the constructor creates every control at its place on `area` (713 x 466, laid
 // over the window), with its object name, caption and starting text: 组合框2 and 组合框3 with
-// their entries, 发件服务器框 with the preset entries, 发件密码框 masking its text, the two
-// server fields (发件服务器地址框, 发件服务器证书框) empty under the preset list with tips
-// saying what they are for, and sql框 with its opening text. Each mail field has its caption
-// beside it. 透明标签2 is a transparent
-// label over the captions of the two condition boxes. Behaviour is added by OptionsHalf.
+// their entries, 发件服务器框 with the preset entries, 发件密码框 masking its text, the mail
+// fields on the lines of their caption block 标签18, the two server fields (发件服务器地址框,
+// 发件服务器证书框) empty under the preset list with captions and tips of their own, and sql框
+// with its opening text. The mail group grows to hold the server fields at the font's line
+// height, and 数据库框 moves under it. 透明标签2 is a transparent label over the captions of
+// the two condition boxes. Behaviour is added by OptionsHalf.
 // Thread safety: UI thread only.
 #pragma once
 
@@ -22,7 +23,8 @@
 
 namespace zorvqi::ui {
 
-// The opening text of sql框.
+// The caption block of the mail fields (标签18) and the opening text of sql框.
+QString mailCaptionsText();
 QString sqlBoxOpeningText();
 
 class OptionControls {
@@ -56,6 +58,7 @@ class OptionControls {
   QPushButton* 按钮1;
 
   QGroupBox* 分组框2;
+  QLabel* 标签18;
   QLineEdit* 收件人框;
   QLineEdit* 发件标题框;
   QLineEdit* 发件账号框;
