@@ -10,6 +10,7 @@
 #include "extract/rule_syntax.h"
 #include "monitor/program_state.h"
 #include "plans/plan_import.h"
+#include "text/gbk_string.h"
 #include "text/line_breaks.h"
 
 namespace zorvqi::cli {
@@ -18,9 +19,9 @@ namespace {
 int importPlans(Database& database, const std::string& text) {
   const PlanImport import = importPlanStatements(database, text);
   printLine(importSummary(import));
-  // Each failed piece ends in CR LF; the last one's line feed comes from printError.
-  const std::string& failed = import.failureText;
-  if (!failed.empty()) printError(std::string_view(failed).substr(0, failed.size() - 2));
+  // Each failed piece ends in CR LF; a terminal takes LF, and printError ends the last line.
+  const std::string failed = gbkReplaceAll(import.failureText, "\r\n", "\n");
+  if (!failed.empty()) printError(std::string_view(failed).substr(0, failed.size() - 1));
   return import.failures == 0 ? kExitDone : kExitFailed;
 }
 

@@ -93,11 +93,13 @@ TEST_F(StoreCommands, SqlImportsAPlanExportPieceByPiece) {
       "下面为导出的方案对应SQL语句\n\n"
       "insert_zorvqi into rule(isdo,name,regular,class) values('0','甲''s','<a>[var]</a>',2)\n\n"
       "insert_zorvqi into info(title) values('x')\n"
-      "insert_zorvqi into rule(isdo,name,regular,class) values('0','乙','[int]',1)\n好的\n";
+      "insert_zorvqi into rule(isdo,name,regular,class) values('0','乙','[int]',1)\n好的\n"
+      "insert_zorvqi or replace into rule(name) values('y')\n";
   auto result = run({"sql"}, shown(text));
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.out, shown("成功数：2 失败数：1\n"));
-  EXPECT_EQ(result.err, "insert into info(title) values('x')\n");
+  EXPECT_EQ(result.out, shown("成功数：2 失败数：2\n"));
+  EXPECT_EQ(result.err,
+            "insert into info(title) values('x')\ninsert or replace into rule(name) values('y')\n");
   EXPECT_EQ(db.queryTable("select name, regular, class from rule order by id").rows,
             (std::vector<std::vector<std::string>>{{"甲's", "<a>(.*?)</a>", "2"}, {"乙", "(\\d*)", "1"}}));
   EXPECT_EQ(db.queryTable("select count(*) from info").rows[0][0], "0");
