@@ -17,7 +17,7 @@ using zorvqi::app::StartResult;
 namespace {
 
 // Popup and sound on for every stored article, rows cleared by the auto-clear.
-constexpr const char* kPopupAndSound = "提醒方式=1001010\n条件通知电脑=假\n不关弹窗=0\n";
+constexpr const char* kPopupAndSound = "提醒方式=1001010\n条件通知电脑=假\n不关弹窗=0\n关键词1=<路由器>\n";
 
 std::string forumPlan(const std::string& base) {
   return "INSERT INTO rule (id, class, code, name, url, ua, buquan, regular, before, after, tindex, uindex, "
@@ -31,14 +31,15 @@ std::string forumPlan(const std::string& base) {
 // The desktop program on the demo forum with its popup, controllers and reminder hooks.
 class ReminderProgram {
  public:
-  explicit ReminderProgram(zorvqi::demo::DemoSite& site) {
+  explicit ReminderProgram(zorvqi::demo::DemoSite& site, const std::string& reminderSettings = kPopupAndSound,
+                           zorvqi::ui::PopupTiming timing = {}) {
     dir.addBrowserLibrary();
     dir.addDatabase(forumPlan(site.baseUrl()));
-    dir.writeSettings(std::string("[配置]\n类别=<演示>\n") + kPopupAndSound);
+    dir.writeSettings("[配置]\n类别=<演示>\n" + reminderSettings);
     test = std::make_unique<TestProgram>(dir);
     zorvqi::app::DesktopProgram& program = *test->program;
-    popup = std::make_unique<zorvqi::ui::PopupReminder>(zorvqi::app::popupActionsOf(program),
-                                                        program.window(), test->state.reminderSettings);
+    popup = std::make_unique<zorvqi::ui::PopupReminder>(
+        zorvqi::app::popupActionsOf(program), program.window(), test->state.reminderSettings, timing);
     zorvqi::app::attachPopup(program, *popup);
     started = program.start() == StartResult::Started;
     controllers = std::make_unique<zorvqi::ui::WindowControllers>(
@@ -60,6 +61,15 @@ class ReminderProgram {
                zorvqi::SteadyClock::now() + 30s) == zorvqi::WaitResult::Satisfied;
   }
   int popupRows() { return popup->window() ? popup->window()->rowCount() : -1; }
+  // Each popup row's title, with "*" in front of a marked one.
+  QStringList popupTitles() {
+    QStringList titles;
+    for (int i = 0; i < popupRows(); ++i) {
+      const QTreeWidgetItem* row = popup->window()->弹窗列表框->topLevelItem(i);
+      titles.append((row->icon(0).isNull() ? QString() : QStringLiteral("*")) + row->text(0));
+    }
+    return titles;
+  }
 
   ProgramDirectory dir;
   std::unique_ptr<TestProgram> test;
@@ -99,7 +109,11 @@ class DesktopRemindersTest : public QObject {
     ReminderProgram p(*site_);
     QTest::mouseClick(p.test->program->window().一键提取, Qt::LeftButton);
     QVERIFY(p.waitForRoundEnd());
-    QCOMPARE(p.popupRows(), 3);
+    // Stored from the page's last match up, each inserted on top: the page's order, the
+    // key article (a key keyword in its title) marked.
+    QCOMPARE(p.popupTitles(),
+             (QStringList{"第1003帖 周末骑行路线推荐（附地图）", "第1002帖 分享一款好用的笔记软件",
+                          "*第1001帖 求助：路由器频繁掉线怎么办"}));
     QCOMPARE(p.test->tray.shown.back().image, zorvqi::ui::TrayImage::NewArticles);
     QVERIFY(p.test->state.reminderPending.isSet());
     QCOMPARE(p.test->sound.played, std::vector<std::string>{""});
@@ -107,6 +121,30 @@ class DesktopRemindersTest : public QObject {
     p.test->tray.click(zorvqi::ui::TrayClick::Left);
     QCOMPARE(p.test->tray.shown.back().image, zorvqi::ui::TrayImage::Normal);
     QVERIFY(!p.test->state.reminderPending.isSet());
+  }
+
+  // With 不关弹窗=1 no auto-clear runs, however short its tick; the framed window's close
+  // request empties the list and resets the tray, and the window stays.
+  void keptRowsGatherOverRoundsUntilTheFramedWindowIsAskedToClose() {
+    std::string keep = kPopupAndSound;
+    keep.replace(keep.find("不关弹窗=0"), std::string_view("不关弹窗=0").size(), "不关弹窗=1");
+    ReminderProgram p(*site_, keep, zorvqi::ui::PopupTiming{10ms, {}});
+    QTest::mouseClick(p.test->program->window().一键提取, Qt::LeftButton);
+    QVERIFY(p.waitForRoundEnd());
+    p.test->program->window().setStatus("");
+    site_->publish(2);
+    QTest::mouseClick(p.test->program->window().一键提取, Qt::LeftButton);
+    QVERIFY(p.waitForRoundEnd());
+    QTest::qWait(200);  // twenty ticks
+    QCOMPARE(p.popupRows(), 5);
+    zorvqi::ui::PopupWindow& window = *p.popup->window();
+    window.显示边框->trigger();
+    QVERIFY(!window.windowFlags().testFlag(Qt::FramelessWindowHint));
+    QVERIFY(!window.close());
+    QCOMPARE(p.popupRows(), 0);
+    QCOMPARE(p.test->tray.shown.back().image, zorvqi::ui::TrayImage::Normal);
+    QVERIFY(!p.test->state.reminderPending.isSet());
+    QVERIFY(window.isVisible());
   }
 
   void aRoundOfTheStartedMonitorPlaysThePreparedSound() {

@@ -1,14 +1,11 @@
 // The popup list on real widgets under the offscreen platform: its rows, modes, colours,
 // shape mask, control ball, close requests and auto-clear.
 #include <QDesktopServices>
-#include <QMouseEvent>
 #include <QScreen>
 #include <QtTest>
-#include <atomic>
 
 #include "base/event_pump.h"
 #include "text/charset.h"
-#include "ui/main/article_list_images.h"
 #include "ui/popup/popup_reminder.h"
 #include "ui/qtsupport/ui_thread.h"
 
@@ -229,8 +226,11 @@ class PopupWindowTest : public QObject {
     add("空", "");
     auto* list = window().弹窗列表框;
     for (int i = 0; i < 3; ++i) {
-      list->setCurrentItem(list->topLevelItem(i));
-      emit list->itemDoubleClicked(list->topLevelItem(i), 0);
+      const QRect row = list->visualItemRect(list->topLevelItem(i));
+      // As a window system delivers it: a click, then the second press as a double-click.
+      const QPoint onText = row.topLeft() + QPoint(20, row.height() / 2);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onText);
+      QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, onText);
     }
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QCOMPARE(browser.opened, (QList<QUrl>{QUrl(QStringLiteral("http://x/7"))}));
@@ -249,14 +249,16 @@ class PopupWindowTest : public QObject {
   }
 
   void theListEmptiesSixTicksAfterThePointerLeavesIt() {
-    makePopup(20ms);
+    makePopup(100ms);
     add("甲", "http://x/1");
     pointer_ = onTopRow();
     QVERIFY(window().listIsUnder(pointer_));
     popup_->startAutoClear();
-    QTest::qWait(400);  // twenty ticks with the pointer resting on the row
+    QTest::qWait(1000);  // ten ticks with the pointer resting on the row
     QCOMPARE(window().rowCount(), 1);
     pointer_ = QPoint(-1000, -1000);
+    QTest::qWait(300);  // three ticks off the list: a slow machine only ticks fewer
+    QCOMPARE(window().rowCount(), 1);
     QVERIFY(waitFor([&] { return window().rowCount() == 0; }));
   }
 

@@ -131,7 +131,9 @@ void PopupWindow::connectList() {
 void PopupWindow::placeOnScreen() {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (!screen) return;
-  move(screen->geometry().width() - frameGeometry().width() - kScreenRightGap, kScreenTop);
+  // Measured from the primary screen's own corner, which need not be the desktop's origin.
+  const QRect area = screen->geometry();
+  move(area.x() + area.width() - frameGeometry().width() - kScreenRightGap, area.y() + kScreenTop);
 }
 
 void PopupWindow::addRow(const std::string& title, const std::string& address, bool key) {
