@@ -39,7 +39,7 @@ std::string summaryListGbk(const MonitorSummary& summary) {
 std::string versionNewsGbk() {
   return "<h3>汐昙监控系统 " + std::string(kProgramVersion) +
          "</h3><p>本版新内容：</p><ul><li>方案可按栏目勾选，一键提取立即执行一轮。</li>"
-         "<li>新文章出现在屏幕右上角的弹窗列表里，鼠标离开后六秒自动清空；"
+         "<li>新文章出现在屏幕右上角的弹窗列表里，鼠标离开后六秒自动清空（选项设置里勾选“弹出的消息窗不自动关闭”则一直保留）；"
          "右击弹窗上的控制球可换配色、显示边框。</li>"
          "<li>也可用声音、托盘图标、邮件和网页推送提醒。</li>"
          "<li>文章地址可生成二维码，用手机扫码阅读。</li></ul>";
