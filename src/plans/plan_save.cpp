@@ -11,6 +11,7 @@ namespace zorvqi {
 
 const char* const kSaveFailedTitle = "失败！";
 const char* const kSaveFailedText = "请检查采集区域设置是否包含单引号！";
+const char* const kPlanGoneText = "该方案已被删除，修改没有保存！";
 
 namespace {
 
@@ -83,6 +84,11 @@ Statement updateStatement(const std::vector<Column>& columns, std::int64_t planI
   return s;
 }
 
+bool planRowIsGone(Database& database, std::int64_t planId) {
+  const TextTable count = database.queryTable("select count(*) from rule where id=?", {planId});
+  return count.ok && !count.rows.empty() && count.rows[0].at(0) == "0";
+}
+
 }  // namespace
 
 std::string quotedSqlText(std::string_view value) {
@@ -92,6 +98,7 @@ std::string quotedSqlText(std::string_view value) {
 PlanSaveOutcome savePlan(Database& database, const PlanValues& values, std::int64_t planId) {
   const std::vector<Column> columns = savedColumns(values);
   const Statement statement = planId == 0 ? insertStatement(columns) : updateStatement(columns, planId);
+  if (planId != 0 && planRowIsGone(database, planId)) return {false, statement.written, true};
   return {database.runStatement(statement.sql, statement.values), statement.written};
 }
 

@@ -10,7 +10,8 @@
 // INTEGER affinity turns the digits of tindex and uindex into numbers). The outcome says
 // whether the statement ran and, for the failure box, `statementText`: the statement with its
 // values written in, quotes doubled, as the user can read and run it.
-// An update of an id without a row runs and changes nothing.
+// An update of an id whose row is gone (deleted since it was loaded) runs nothing and says so
+// (`planGone`), so the editor does not report a save that stored nothing.
 // Thread safety: as Database (store/database.h).
 #pragma once
 
@@ -23,6 +24,7 @@ class Database;
 
 extern const char* const kSaveFailedTitle;
 extern const char* const kSaveFailedText;
+extern const char* const kPlanGoneText;
 
 struct PlanValues {
   std::string code;  // "1": the page is GBK
@@ -46,6 +48,7 @@ struct PlanValues {
 struct PlanSaveOutcome {
   bool saved = false;
   std::string statementText;
+  bool planGone = false;
 };
 
 PlanSaveOutcome savePlan(Database& database, const PlanValues& values, std::int64_t planId);

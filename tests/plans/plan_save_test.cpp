@@ -83,6 +83,15 @@ TEST_F(PlanSave, AnUpdateChangesThatPlanAloneAndKeepsItsState) {
   EXPECT_EQ(scalar("select count(*) from rule"), "2");
 }
 
+TEST_F(PlanSave, AnUpdateOfAPlanDeletedMeanwhileSavesNothingAndSaysSo) {
+  ASSERT_TRUE(db.runStatement("insert into rule(id,name) values(12,'旧')"));
+  ASSERT_TRUE(db.runStatement("delete from rule where id=12"));
+  const PlanSaveOutcome outcome = savePlan(db, listPlan(), 12);
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_TRUE(outcome.planGone);
+  EXPECT_EQ(scalar("select count(*) from rule"), "0");
+}
+
 TEST_F(PlanSave, AFailedStatementIsShownWithItsValuesWrittenInQuotesDoubled) {
   ASSERT_TRUE(db.runStatement("drop table rule"));
   PlanValues v;

@@ -181,6 +181,19 @@ class PlanEditorTest : public QObject {
     QVERIFY(f_->box(*c().测试编辑框).empty());
   }
 
+  void savingAPlanDeletedSinceItWasLoadedSaysSoAndKeepsTheFields() {
+    open(ruleRow(12, "原方案", 0));
+    editor().loadPlanIntoEditor(EditorLoad::Edit, 12);
+    QVERIFY(f_->database.runStatement("delete from rule where id=12"));
+    c().编辑框_站名->setText(QStringLiteral("改过"));
+    editor().savePlan();
+    QCOMPARE(f_->messages().back(),
+             (std::pair<std::string, std::string>{"失败！", "该方案已被删除，修改没有保存！"}));
+    QCOMPARE(c().编辑框_站名->text(), QStringLiteral("改过"));
+    QVERIFY(f_->box(*c().测试编辑框).empty());
+    QCOMPARE(f_->scalar("select count(*) from rule"), std::string("0"));
+  }
+
   void leavingAnEmptyIdIndexPutsZeroInIt() {
     open();
     unlockDataFields();

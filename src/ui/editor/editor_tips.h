@@ -3,7 +3,7 @@
 // Contract: `fieldTips(controls)` pairs each field that shows a tip when it gets the focus
 // with its tip (HTML, without the enclosing paragraph). The rule box's tip links to this
 // project's own page on writing rules (kRuleHelpAddress). The two mode radios show theirs on
-// click (kNormalListTip, kCompareIdTip); a double-click on 测试编辑框 shows kCopiedTip.
+// click (normalListTip, compareIdTip); a double-click on 测试编辑框 shows copiedTip.
 // Thread safety: UI thread only.
 #pragma once
 

@@ -212,6 +212,10 @@ void PlanEditor::savePlan() {
   values.tcode = c_.解码选择框->isChecked() ? gbk(c_.转码标签->text()) : std::string();
   const PlanSaveOutcome outcome =
       zorvqi::savePlan(services_.database, values, textToInt64(lineText(*c_.项目编号框)));
+  if (outcome.planGone) {
+    services_.dialogs.message(kPlanGoneText, kSaveFailedTitle, DialogIcon::None, DialogButtons::Ok);
+    return;
+  }
   if (!outcome.saved) {
     services_.dialogs.message(std::string(kSaveFailedText) + outcome.statementText, kSaveFailedTitle,
                               DialogIcon::None, DialogButtons::Ok);

@@ -65,7 +65,6 @@ class OptionsWindow : public QDialog {
 
   void prepareOpening(int mode);
   void loadOptionControls();
-  int mode() const { return mode_; }
 
   PlanEditorControls& controls() { return *controls_; }
   PlanEditor& editor() { return *editor_; }

@@ -21,7 +21,6 @@ class OptionsWindowOpener {
 
   void openOptionsWindow(int mode);
   OptionsWindow* openWindow() const { return window_; }
-  EditorMemory& memory() { return memory_; }
 
  private:
   QWidget& parent_;

@@ -6,7 +6,6 @@
 #include <algorithm>
 
 #include "base/dialogs.h"
-#include "base/event_pump.h"
 #include "plans/plan_export.h"
 #include "plans/plan_states.h"
 #include "store/database.h"
@@ -153,7 +152,8 @@ void PlanList::deletePlan() {
   if (answer != DialogAnswer::Ok) return;
   services_.database.execStatement("DELETE FROM rule WHERE id=" + decimalText(id));
   fillPlanList();
-  pauseFor(std::chrono::milliseconds(0));
+  // The refilled list is drawn before the option controls load; no user input runs meanwhile.
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   if (services_.reloadOptionControls) services_.reloadOptionControls();
 }
 

@@ -13,8 +13,8 @@
 // - The commands act on the selected row (the current one when it is selected, else the first
 //   selected): 新建监控方案 resets the editor; 编辑 and 复制 load the plan for editing or as a
 //   new plan; 删除 asks (OK/Cancel, "确定要删除？") and on OK deletes the row (its articles stay),
-//   refills the list, lets pending events run and reloads the option controls; the two state
-//   toggles write `isdo` (plans/plan_states.h; a disabled plan refuses the start toggle with
+//   refills the list, lets pending events other than user input run and reloads the option controls; the two
+//   state toggles write `isdo` (plans/plan_states.h; a disabled plan refuses the start toggle with
 //   "请先将该方案取消禁用！") and refill the list; the export puts the export text of the
 //   selected rows, in list order, on the clipboard (the header alone without a selection)
 //   and says so.
