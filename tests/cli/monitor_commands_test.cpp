@@ -124,6 +124,42 @@ TEST_F(MonitorCommandsTest, RoundFailsOnlyWhenEveryPlanOfItFailed) {
   }
 }
 
+// Three rounds of plans that fail in two ways, then plans --health names each cause; the
+// repaired plan's next round says it recovered.
+TEST_F(MonitorCommandsTest, PlansHealthAfterThreeRoundsNamesEachCauseAndARepairIsToldOnce) {
+  const std::string closed = "http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()) + "/list";
+  ASSERT_EQ(
+      runCli({"--dir", dir.path().string(), "sql"}, "update rule set before='<ol>' where id=1").exitStatus,
+      0);
+  const std::string plans =
+      "insert into rule (class, code, name, url, ua, buquan, regular, before, after, tindex, uindex, "
+      "oindex, isdo, type) values (1, '1', 'closed', '" +
+      closed + "', '', 'x[1]', '<a>(.*?)</a>', '<ul>', '</ul>', 1, 0, '', 1, 5)";
+  ASSERT_EQ(runCli({"--dir", dir.path().string(), "sql"}, plans).exitStatus, 0);
+  std::string rounds;
+  for (int i = 0; i < 3; ++i) rounds += runCli({"--dir", dir.path().string(), "round"}).out;
+  EXPECT_NE(rounds.find(printed("方案1（论坛）连续3轮失败：页面中没有开始标记")), std::string::npos)
+      << rounds;
+  EXPECT_NE(rounds.find(printed("方案3（closed）连续3轮失败：WinHTTP：连接被拒绝；WinINet：连接被拒绝")),
+            std::string::npos)
+      << rounds;
+
+  const auto health = runCli({"--dir", dir.path().string(), "plans", "--health"});
+  ASSERT_EQ(health.exitStatus, 0) << health.err;
+  EXPECT_NE(health.out.find(printed("\tno-marker\t3\t")), std::string::npos) << health.out;
+  EXPECT_NE(health.out.find(printed("\tunreachable\t3\t")), std::string::npos) << health.out;
+  EXPECT_NE(health.out.find(printed("\t页面中没有开始标记\n")), std::string::npos) << health.out;
+
+  ASSERT_EQ(
+      runCli({"--dir", dir.path().string(), "sql"}, "update rule set before='<ul id=\"list\">' where id=1")
+          .exitStatus,
+      0);
+  const auto repaired = runCli({"--dir", dir.path().string(), "round"});
+  EXPECT_NE(repaired.out.find(printed("方案1（论坛）已恢复")), std::string::npos) << repaired.out;
+  const auto after = runCli({"--dir", dir.path().string(), "round"});
+  EXPECT_EQ(after.out.find(printed("已恢复")), std::string::npos) << after.out;
+}
+
 TEST_F(MonitorCommandsTest, RoundWithoutTheDatabaseIsAUsageError) {
   std::filesystem::remove(dir.file("zorv.db"));
   EXPECT_EQ(runCli({"--dir", dir.path().string(), "round"}).exitStatus, 2);

@@ -3,6 +3,8 @@
 // recovers, and the health table names each cause.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "monitor/monitor.h"
 #include "monitor/program_state.h"
 #include "monitor/recording_view.h"
@@ -122,7 +124,15 @@ class PlanHealthRoundsTest : public ::testing::Test {
 };
 
 TEST_F(PlanHealthRoundsTest, EachFailingPlanIsToldOnceWithItsCauseAndARepairedOneRecovers) {
+  ReminderSettings popupOn;
+  popupOn.popup = true;
+  state.reminderSettings.publish(popupOn);
   for (int i = 0; i < 3; ++i) round();
+  // With the popup switch on, the failing line is also a popup row leading to the list page.
+  const std::vector<std::string> events = view.events();
+  EXPECT_EQ(std::count(events.begin(), events.end(),
+                       "popup:方案3（gone）连续3轮失败：HTTP 404|" + notFound.url("/list")),
+            1);
   const std::vector<PlanHealth> rows = readAllPlanHealth(state.database);
   ASSERT_EQ(rows.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "monitor/monitor.h"
 #include "store/category_list.h"
 #include "store/load_plans.h"
+#include "store/plan_health_store.h"
 #include "store/settings_file.h"
 #include "ui/main/plan_tree_view.h"
 #include "ui/plans/options_window_opener.h"
@@ -150,6 +151,16 @@ class PlanTreeMenuTest : public QObject {
     QCOMPARE(tree().topLevelItem(1)->child(0)->text(0), QStringLiteral("新乙 [2]"));
     QCOMPARE(tree().topLevelItem(1)->child(0)->checkState(0), Qt::Checked);
     QCOMPARE(f_->state.plans.current()->record(2)->url, std::string("http://x/2"));
+  }
+
+  void aReloadedTreeMarksThePlansWhoseFailureWasTold() {
+    open(planRow(1, 1, "甲", "http://x/1", 0));
+    QVERIFY(f_->database.runStatement(utf8ToGbk(planRow(2, 2, "乙", "http://x/2", 1))));
+    QVERIFY(zorvqi::ensurePlanHealthTable(f_->database));
+    QVERIFY(zorvqi::writePlanHealth(f_->database, {2, "http-404", "HTTP 404", "2024-3-5 10:7:0", 3, "", 0}));
+    menu_->刷新方案列表->trigger();
+    QCOMPARE(tree().topLevelItem(1)->child(0)->toolTip(0), QStringLiteral("HTTP 404"));
+    QCOMPARE(tree().topLevelItem(0)->child(0)->toolTip(0), QString());
   }
 
   void bothOpeningItemsShowThePlanWindowModally() {
