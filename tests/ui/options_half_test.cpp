@@ -143,9 +143,14 @@ class OptionsHalfTest : public QObject {
   }
 
   // A plan delete loads the option controls again: each category still shows once.
-  void aSecondLoadDoesNotDoubleTheCategories() {
-    open();
-    f_->window->loadOptionControls();
+  // A plan's delete reloads the option controls.
+  void aDeleteDoesNotDoubleTheCategories() {
+    open("[配置]\r\n类别=<论坛><新闻>\r\n", "INSERT INTO rule(id, name, class) VALUES (1, 'x', 1);");
+    QTreeWidget& list = *f_->window->项目列表框;
+    QCOMPARE(list.topLevelItemCount(), 1);
+    list.setCurrentItem(list.topLevelItem(0));
+    f_->window->planList().删除->trigger();
+    QCOMPARE(list.topLevelItemCount(), 0);
     QCOMPARE(f_->c().分类编辑框->toPlainText(), QStringLiteral("论坛\n新闻\n"));
     click(f_->c().保存栏目);
     QCOMPARE(f_->stored("类别"), std::string("<论坛><新闻>"));
