@@ -200,7 +200,8 @@ class PopupWindowTest : public QObject {
 
   // Transparent mode shows the rows' text and the ball, and nothing of the empty area.
   void theMaskIsTheRowsTextAndTheBall() {
-    QCOMPARE(window().mask(), QRegion(window().控制球->geometry()));
+    QCOMPARE(window().mask(), QRegion(window().控制球->geometry(), QRegion::Ellipse));
+    QVERIFY(!window().mask().contains(window().控制球->geometry().topLeft()));
     add("甲乙丙", "http://x/1");
     const QRegion shape = window().mask();
     QVERIFY(shape.contains(window().控制球->geometry()));

@@ -219,7 +219,8 @@ QRegion PopupWindow::visibleShape() const {
       shape += cell.translated(offset) & shown;
     }
   }
-  if (!控制球->isHidden()) shape += 控制球->geometry();
+  // The ball is round: its corners show the desktop, not the list's background.
+  if (!控制球->isHidden()) shape += QRegion(控制球->geometry(), QRegion::Ellipse);
   return shape;
 }
 
