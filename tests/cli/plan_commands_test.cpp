@@ -127,12 +127,6 @@ TEST_F(PlanCommands, ExportPrintsTheChosenPlansInListOrder) {
   EXPECT_EQ(run({"export", "x"}).exitStatus, 2);
 }
 
-}  // namespace
-}  // namespace zorvqi
-
-namespace zorvqi {
-namespace {
-
 TEST_F(PlanCommands, PlansHealthNamesEachPlansOutcomeAndCause) {
   addPlan(1, "http://127.0.0.1:1/a");
   addPlan(2, "http://127.0.0.1:1/b", "乙");
