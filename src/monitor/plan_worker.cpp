@@ -220,6 +220,8 @@ std::vector<std::int64_t> startFromStoredProgress(Plan& plan, Database& database
 PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view) {
   const std::unique_lock lock = takeRunLock(state.plans.runLocks(), plan->id);
   if (!lock.owns_lock() || threadWorkAbandoned()) return {};
+  // The run this one waited for may have been told by the site to wait.
+  if (state.planHealth.waitingUntil(plan->id)) return {PlanOutcome::Waiting, {}};
   std::vector<std::int64_t> storedAbove = startFromStoredProgress(*plan, state.database);
   return WorkerRun(*plan, state, view, std::move(storedAbove)).run();
 }

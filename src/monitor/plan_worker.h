@@ -11,7 +11,8 @@
 // how the run ended. It runs on the calling thread and returns when done.
 // - Two runs of one plan never overlap: a run first waits for the plan id's lock among the
 //   program's run locks (`ProgramState::plans`), whatever table its record came from, and then starts from
-//   the larger of its record's last id and the `lastid` stored in the plan's row.
+//   the larger of its record's last id and the `lastid` stored in the plan's row. A plan whose
+//   site asked to wait (plan_health.h), say in the run it waited for, is not run (`Waiting`).
 // - In compare-id mode every article is stored together with the last id the run can vouch
 //   for so far (monitor/safe_last_id.h), in memory and in `lastid`, so a run cut short (its
 //   monitor stopped, its time limit passed, the program ended) neither stores an article

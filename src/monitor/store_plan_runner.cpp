@@ -8,7 +8,8 @@ namespace zorvqi {
 PlanOutcome StorePlanRunner::runPlan(int planId) {
   if (state_.planHealth.waitingUntil(planId)) return PlanOutcome::Waiting;
   const PlanRun run = runPlanWorker(state_.plans.current()->record(planId), state_, view_);
-  if (run.outcome != PlanOutcome::Abandoned) record(planId, run.health);
+  if (run.outcome != PlanOutcome::Abandoned && run.outcome != PlanOutcome::Waiting)
+    record(planId, run.health);
   return run.outcome;
 }
 

@@ -10,6 +10,7 @@
 #include "monitor/program_state.h"
 #include "monitor/recording_view.h"
 #include "store/plan.h"
+#include "store/plan_health_store.h"
 #include "support/page_server.h"
 #include "support/process_settings.h"
 #include "support/store_files.h"
@@ -234,6 +235,17 @@ TEST_F(PlanWorkerTest, MarkersCopiedFromTheRawPageFindTheNormalisedOne) {
   plan->startMarker = "<ul class='list'>\r\n  ";
   run();
   EXPECT_EQ(stored().size(), 2u);
+}
+
+TEST_F(PlanWorkerTest, APlanWhoseSiteAskedToWaitIsNotRun) {
+  servePage({{"/1", "一", "1"}});
+  ASSERT_TRUE(ensurePlanHealthTable(db));
+  const std::int64_t later = clockSeconds(clock.now()) + 600;
+  ASSERT_TRUE(writePlanHealth(db, {1, "http-429", "HTTP 429", "", 1, "", later}));
+  EXPECT_EQ(runPlanWorker(plan, state, view).outcome, PlanOutcome::Waiting);
+  EXPECT_TRUE(stored().empty());
+  ASSERT_TRUE(writePlanHealth(db, {1, "http-429", "HTTP 429", "", 1, "", 0}));
+  EXPECT_EQ(runPlanWorker(plan, state, view).outcome, PlanOutcome::Read);
 }
 
 TEST_F(PlanWorkerTest, TooManyMatchesAreCutAtTheCapWithAStatusLine) {
