@@ -54,10 +54,14 @@ class ReminderProgram {
     test.reset();
   }
 
-  // The round-end reminder's last line: the tray and the sound come before it.
+  // The round-end reminder's last line, and the pending reminder it sets after that line: the
+  // tray and the sound come before them.
   bool waitForRoundEnd() {
     return zorvqi::threadPump().waitUntil(
-               [this] { return test->status().find("发现有新文章！") != std::string::npos; },
+               [this] {
+                 return test->status().find("发现有新文章！") != std::string::npos &&
+                        test->state.reminderPending.isSet();
+               },
                zorvqi::SteadyClock::now() + 30s) == zorvqi::WaitResult::Satisfied;
   }
   int popupRows() { return popup->window() ? popup->window()->rowCount() : -1; }
@@ -132,6 +136,7 @@ class DesktopRemindersTest : public QObject {
     QTest::mouseClick(p.test->program->window().一键提取, Qt::LeftButton);
     QVERIFY(p.waitForRoundEnd());
     p.test->program->window().setStatus("");
+    p.test->state.reminderPending.clear();
     site_->publish(2);
     QTest::mouseClick(p.test->program->window().一键提取, Qt::LeftButton);
     QVERIFY(p.waitForRoundEnd());
