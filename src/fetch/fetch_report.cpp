@@ -42,7 +42,6 @@ std::string httpCause(const TransferOutcome& transfer) {
   return cause;
 }
 
-// One stack's transfer and page text, judged.
 // The body cap in the largest whole unit that states it exactly.
 std::string sizeText(std::size_t bytes) {
   constexpr std::size_t kKiB = 1024;
@@ -52,6 +51,7 @@ std::string sizeText(std::size_t bytes) {
   return text(bytes) + " 字节";
 }
 
+// One stack's transfer and page text, judged.
 FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequest& request,
                      const FetchLimits& limits) {
   FetchReport report;

@@ -6,7 +6,6 @@
 namespace zorvqi {
 
 PlanOutcome StorePlanRunner::runPlan(int planId) {
-  if (state_.planHealth.waitingUntil(planId)) return PlanOutcome::Waiting;
   const PlanRun run = runPlanWorker(state_.plans.current()->record(planId), state_, view_);
   if (run.outcome != PlanOutcome::Abandoned && run.outcome != PlanOutcome::Waiting)
     record(planId, run.health);

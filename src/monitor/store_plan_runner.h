@@ -4,7 +4,8 @@
 // holds for that id (a reload meanwhile does not disturb it), under the table's run locks;
 // `planName` is that record's name; `awaitAbandonedStores` waits for the statement running on
 // the store, if any. Each run ends by recording the plan's health (monitor/plan_health.h):
-// a plan whose site asked to wait is not run until the wait is over (Waiting); the failure
+// a plan whose site asked to wait is not run until the wait is over (Waiting, found by the
+// worker under the plan's run lock) and records nothing; the failure
 // told once a plan has failed "失败提醒轮数" runs in a row (a status line and, with the popup
 // switch on, a popup row whose address is the plan's list page), its recovery, the start of a
 // wait, and the plan's state for the plan tree go to the view. `recordTimeout` records a run
