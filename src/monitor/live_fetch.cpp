@@ -55,29 +55,22 @@ void runLiveFetch(const Plan& plan, MonitorView& view) {
 
 LiveFetches::~LiveFetches() {
   // A cancelled run may still be handing a change to this thread: keep its events going.
-  for (Run& run : runs_) run.flag->cancel();
+  for (TrackedThread& run : runs_) run.flag->cancel();
   const auto allDone = [this] {
-    for (const Run& run : runs_)
+    for (const TrackedThread& run : runs_)
       if (!run.done->load()) return false;
     return true;
   };
   while (threadPump().waitUntil(allDone, SteadyClock::now() + limits_.abandonGrace) == WaitResult::TimedOut) {
   }
-  for (Run& run : runs_) run.thread.join();
+  for (TrackedThread& run : runs_) run.thread.join();
 }
 
 LiveFetchEnd LiveFetches::run(std::shared_ptr<const Plan> plan, MonitorView& view) {
+  joinFinishedThreads(runs_);
   auto flag = std::make_shared<CancelFlag>();
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  std::thread thread([flag, done, plan = std::move(plan), &view] {
-    {
-      ScopedThreadCancelFlag scope(flag.get());
-      runLiveFetch(*plan, view);
-    }
-    done->store(true);
-    wakeAllWaits();
-  });
-  runs_.push_back({std::move(thread), flag, done});
+  runs_.push_back(startTrackedThread(flag, [plan = std::move(plan), &view] { runLiveFetch(*plan, view); }));
+  const auto done = runs_.back().done;
 
   const auto isDone = [&done] { return done->load(); };
   const WaitResult result = threadPump().waitUntil(isDone, SteadyClock::now() + limits_.limit);
@@ -93,17 +86,6 @@ LiveFetchEnd LiveFetches::awaitAbandoned() {
       threadPump().waitUntil([&done] { return done->load(); }, SteadyClock::now() + limits_.abandonGrace);
   if (stopped == WaitResult::Satisfied) return LiveFetchEnd::Ended;
   return stopped == WaitResult::TimedOut ? LiveFetchEnd::NotStopped : LiveFetchEnd::Interrupted;
-}
-
-void LiveFetches::joinEndedRuns() {
-  for (auto it = runs_.begin(); it != runs_.end();) {
-    if (it->done->load()) {
-      it->thread.join();
-      it = runs_.erase(it);
-    } else {
-      ++it;
-    }
-  }
 }
 
 }  // namespace zorvqi

@@ -23,13 +23,11 @@
 // time (the caller refuses a second one while a first is waited for).
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include "base/cancel_flag.h"
+#include "base/tracked_thread.h"
 
 namespace zorvqi {
 
@@ -61,15 +59,8 @@ class LiveFetches {
   LiveFetchEnd awaitAbandoned();
 
  private:
-  struct Run {
-    std::thread thread;
-    CancelFlagPtr flag;
-    std::shared_ptr<std::atomic<bool>> done;
-  };
-  void joinEndedRuns();
-
   LiveFetchLimits limits_;
-  std::vector<Run> runs_;
+  std::vector<TrackedThread> runs_;
 };
 
 }  // namespace zorvqi

@@ -28,21 +28,21 @@ Monitor::Monitor(ProgramState& state, MonitorView& view, PlanSelection& selectio
 Monitor::~Monitor() {
   // A round being stopped may still start one more worker, so repeat until none is left.
   for (;;) {
-    std::vector<Tracked> threads;
+    std::vector<TrackedThread> threads;
     {
       std::lock_guard lock(mutex_);
       threads.swap(threads_);
     }
     if (threads.empty()) return;
-    for (Tracked& t : threads) t.flag->cancel();
-    for (Tracked& t : threads) t.thread.join();
+    for (TrackedThread& t : threads) t.flag->cancel();
+    for (TrackedThread& t : threads) t.thread.join();
   }
 }
 
 void Monitor::abandonAll() {
   std::lock_guard lock(mutex_);
   abandoned_ = true;
-  for (Tracked& t : threads_) t.flag->cancel();
+  for (TrackedThread& t : threads_) t.flag->cancel();
 }
 
 void Monitor::toggleMonitor(const std::string& intervalText) {
@@ -143,29 +143,12 @@ void Monitor::afterRoundWithNews() {
 }
 
 void Monitor::startThread(std::shared_ptr<CancelFlag> flag, std::function<void()> body) {
-  auto finished = std::make_shared<std::atomic<bool>>(false);
   // Started and tracked under the lock, so `abandonAll` either sees the thread or has
   // already marked its flag.
   std::lock_guard lock(mutex_);
   if (abandoned_) flag->cancel();
-  joinFinishedThreads();
-  std::thread thread([flag, finished, body = std::move(body)] {
-    ScopedThreadCancelFlag scope(flag.get());
-    body();
-    finished->store(true);
-  });
-  threads_.push_back({std::move(thread), std::move(flag), std::move(finished)});
-}
-
-void Monitor::joinFinishedThreads() {
-  for (auto it = threads_.begin(); it != threads_.end();) {
-    if (it->finished->load()) {
-      it->thread.join();
-      it = threads_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  joinFinishedThreads(threads_);
+  threads_.push_back(startTrackedThread(std::move(flag), std::move(body)));
 }
 
 }  // namespace zorvqi

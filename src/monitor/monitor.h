@@ -30,11 +30,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/cancel_flag.h"
 #include "base/dialogs.h"
+#include "base/tracked_thread.h"
 #include "monitor/monitor_view.h"
 #include "monitor/plan_outcome.h"
 #include "monitor/plan_selection.h"
@@ -88,19 +88,12 @@ class Monitor {
   RoundsEnd runRounds(Selection selection, int intervalSeconds, bool repeat);
 
  private:
-  struct Tracked {
-    std::thread thread;
-    std::shared_ptr<CancelFlag> flag;
-    std::shared_ptr<std::atomic<bool>> finished;
-  };
-
   // Nothing when the round was stopped; else whether a plan was read.
   std::optional<bool> runRound(const std::vector<int>& planIds);
   // Nothing when the round was stopped meanwhile.
   std::optional<PlanOutcome> runWorker(int planId);
   void afterRoundWithNews();
   void startThread(std::shared_ptr<CancelFlag> flag, std::function<void()> body);
-  void joinFinishedThreads();
 
   ProgramState& state_;
   MonitorView& view_;
@@ -113,7 +106,7 @@ class Monitor {
   std::atomic<bool> running_{false};
   std::mutex mutex_;
   std::shared_ptr<CancelFlag> loopFlag_;
-  std::vector<Tracked> threads_;
+  std::vector<TrackedThread> threads_;
   bool abandoned_ = false;
 };
 

@@ -38,40 +38,21 @@ PopupAutoClear::PopupAutoClear(std::function<bool()> pointerOnList, std::functio
     : pointerOnList_(std::move(pointerOnList)), clear_(std::move(clear)), tick_(tick) {}
 
 PopupAutoClear::~PopupAutoClear() {
-  for (Task& task : tasks_) task.flag->cancel();
+  for (TrackedThread& task : tasks_) task.flag->cancel();
   wakeAllWaits();
   // A task may be blocked in its queued call: keep the events going (even while the program
   // stops, when waits no longer pump) until every task has ended.
-  for (Task& task : tasks_) {
+  for (TrackedThread& task : tasks_) {
     while (!task.done->load()) QCoreApplication::processEvents(QEventLoop::AllEvents, kPumpMilliseconds);
     task.thread.join();
   }
 }
 
 void PopupAutoClear::start() {
-  joinFinishedTasks();
-  auto flag = std::make_shared<CancelFlag>();
-  auto done = std::make_shared<std::atomic<bool>>(false);
-  std::thread thread([this, flag, done, countdown = countdown_] {
-    {
-      ScopedThreadCancelFlag scope(flag.get());
-      countDownThenClear(*countdown, pointerOnList_, clear_, tick_);
-    }
-    done->store(true);
-    wakeAllWaits();
-  });
-  tasks_.push_back({std::move(thread), std::move(flag), std::move(done)});
-}
-
-void PopupAutoClear::joinFinishedTasks() {
-  for (auto it = tasks_.begin(); it != tasks_.end();) {
-    if (it->done->load()) {
-      it->thread.join();
-      it = tasks_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  joinFinishedThreads(tasks_);
+  tasks_.push_back(startTrackedThread(std::make_shared<CancelFlag>(), [this, countdown = countdown_] {
+    countDownThenClear(*countdown, pointerOnList_, clear_, tick_);
+  }));
 }
 
 }  // namespace zorvqi::ui

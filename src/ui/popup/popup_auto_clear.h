@@ -16,10 +16,9 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
-#include "base/cancel_flag.h"
+#include "base/tracked_thread.h"
 
 namespace zorvqi::ui {
 
@@ -37,19 +36,11 @@ class PopupAutoClear {
   int countdown() const { return countdown_->load(); }
 
  private:
-  struct Task {
-    std::thread thread;
-    std::shared_ptr<CancelFlag> flag;
-    std::shared_ptr<std::atomic<bool>> done;
-  };
-
-  void joinFinishedTasks();
-
   std::function<bool()> pointerOnList_;
   std::function<void()> clear_;
   std::chrono::milliseconds tick_;
   std::shared_ptr<std::atomic<int>> countdown_ = std::make_shared<std::atomic<int>>(0);
-  std::vector<Task> tasks_;
+  std::vector<TrackedThread> tasks_;
 };
 
 }  // namespace zorvqi::ui
