@@ -64,17 +64,8 @@ class OptionsWindowFixture {
   std::string stored(const std::string& key) const {
     return gbkToUtf8(settings.read(kConfigSection, utf8ToGbk(key)));
   }
-  std::string scalar(const std::string& utf8Sql) {
-    const TextTable t = database.queryTable(utf8ToGbk(utf8Sql));
-    return t.rows.empty() || t.rows[0].empty() ? "<none>" : gbkToUtf8(t.rows[0][0]);
-  }
-  // Every message box shown: title, text (UTF-8).
-  std::vector<std::pair<std::string, std::string>> messages() const {
-    std::vector<std::pair<std::string, std::string>> result;
-    for (const auto& shown : dialogs.shown())
-      result.emplace_back(gbkToUtf8(shown.title), gbkToUtf8(shown.text));
-    return result;
-  }
+  std::string scalar(const std::string& utf8Sql) { return firstCell(database, utf8Sql); }
+  std::vector<std::pair<std::string, std::string>> messages() const { return shownMessages(dialogs); }
 
   QTemporaryDir dir;
   ScopedProgramDir programDir_;

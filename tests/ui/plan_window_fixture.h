@@ -33,6 +33,20 @@ class RecordedStatus : public StatusLines {
   std::vector<std::string> lines;
 };
 
+// The first cell of a query (UTF-8), "<none>" without a row.
+inline std::string firstCell(Database& database, const std::string& utf8Sql) {
+  const TextTable t = database.queryTable(utf8ToGbk(utf8Sql));
+  return t.rows.empty() || t.rows[0].empty() ? "<none>" : gbkToUtf8(t.rows[0][0]);
+}
+
+// Every message box shown: title, text (UTF-8).
+inline std::vector<std::pair<std::string, std::string>> shownMessages(const RecordingDialogs& dialogs) {
+  std::vector<std::pair<std::string, std::string>> result;
+  for (const auto& shown : dialogs.shown())
+    result.emplace_back(gbkToUtf8(shown.title), gbkToUtf8(shown.text));
+  return result;
+}
+
 class PlanWindowFixture {
  public:
   explicit PlanWindowFixture(const std::string& sql = "", bool monitorRunning = false)
@@ -60,17 +74,8 @@ class PlanWindowFixture {
 
   std::string file(const std::string& name) const { return (dir.path() + "/").toStdString() + name; }
   ui::PlanEditorControls& c() { return window->controls(); }
-  // The first cell of a query (UTF-8), "<none>" without a row.
-  std::string scalar(const std::string& utf8Sql) {
-    const TextTable t = database.queryTable(utf8ToGbk(utf8Sql));
-    return t.rows.empty() || t.rows[0].empty() ? "<none>" : gbkToUtf8(t.rows[0][0]);
-  }
-  std::vector<std::pair<std::string, std::string>> messages() const {
-    std::vector<std::pair<std::string, std::string>> result;
-    for (const auto& shown : dialogs.shown())
-      result.emplace_back(gbkToUtf8(shown.title), gbkToUtf8(shown.text));
-    return result;
-  }
+  std::string scalar(const std::string& utf8Sql) { return firstCell(database, utf8Sql); }
+  std::vector<std::pair<std::string, std::string>> messages() const { return shownMessages(dialogs); }
   std::string lastMessage() const {
     const auto all = messages();
     return all.empty() ? std::string("<none>") : all.back().second;
