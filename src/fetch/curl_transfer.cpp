@@ -90,7 +90,9 @@ TransferOutcome CurlTransfer::perform(const FetchLimits& limits) {
     outcome.failure = failureOf(result);
     if (outcome.failure == TransferFailure::Other) outcome.curlMessage = curl_easy_strerror(result);
   }
-  outcome.body = std::move(body_);
+  outcome.bodyBytes = body_.size();
+  if (outcome.status == TransferStatus::Complete || outcome.status == TransferStatus::BodyCapped)
+    outcome.body = std::move(body_);
   return outcome;
 }
 
@@ -103,6 +105,10 @@ TransferFailure CurlTransfer::failureOf(CURLcode result) const {
       return TransferFailure::ConnectionRefused;
     case CURLE_OPERATION_TIMEDOUT:
       return TransferFailure::TimedOut;
+    case CURLE_PARTIAL_FILE:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+      return TransferFailure::Interrupted;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:

@@ -11,9 +11,13 @@
 // (user_cookie.h), so it merges with the site's into one Cookie line. The transfer ends
 // early when the calling thread's cancel flag is set or the program begins to stop, within
 // about a second. The body is kept up to `maxBodyBytes`; a longer body ends the transfer
-// with what was read up to the cap. The outcome also tells what answered: the last
-// response's HTTP status and Retry-After value, the address of the last leg, and how the
-// transfer failed (`TransferFailure`, with libcurl's own words for anything else).
+// with what was read up to the cap. Only a complete body, or one cut at the cap, is kept: a
+// transfer that fails or is cancelled part way keeps none, since what came before the break
+// is not the page (a body shorter than its Content-Length or a chunked body without its last
+// chunk is such a failure); `bodyBytes` still tells how much of it arrived. The outcome also
+// tells what answered: the last response's HTTP status and Retry-After value, the address of
+// the last leg, and how the transfer failed (`TransferFailure`, with libcurl's own words for
+// anything else).
 // Thread safety: one object per request and thread; objects on different threads are
 // independent.
 #pragma once
@@ -34,15 +38,17 @@ class CancelFlag;
 
 enum class TransferStatus { Complete, BodyCapped, Failed, Cancelled };
 
-// Why a transfer failed.
-enum class TransferFailure { None, NameNotResolved, ConnectionRefused, TimedOut, Tls, Other };
+// Why a transfer failed. `Interrupted`: the connection broke off once the request was out,
+// before the response was whole.
+enum class TransferFailure { None, NameNotResolved, ConnectionRefused, TimedOut, Tls, Interrupted, Other };
 
 struct TransferOutcome {
   TransferStatus status = TransferStatus::Failed;
   std::string body;
-  long httpStatus = 0;       // of the last response; 0 when none came
-  std::string retryAfter;    // the last response's Retry-After value, blanks trimmed
-  std::string finalAddress;  // the address of the last leg
+  std::size_t bodyBytes = 0;  // the body bytes that arrived, kept or not
+  long httpStatus = 0;        // of the last response; 0 when none came
+  std::string retryAfter;     // the last response's Retry-After value, blanks trimmed
+  std::string finalAddress;   // the address of the last leg
   TransferFailure failure = TransferFailure::None;
   std::string curlMessage;  // libcurl's words for a failure of kind Other
 };

@@ -1,5 +1,10 @@
 #include "fetch/fetch_report.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
 #include "base/cancel_flag.h"
 #include "extract/cut_region.h"
 #include "fetch/page_text_steps.h"
@@ -28,6 +33,8 @@ std::string transferCause(const TransferOutcome& transfer) {
       return "访问超时";
     case TransferFailure::Tls:
       return "TLS 连接失败";
+    case TransferFailure::Interrupted:
+      return "连接中断（已收到 " + decimalText(static_cast<std::int64_t>(transfer.bodyBytes)) + " 字节）";
     case TransferFailure::Other:
       return "访问失败（" + transfer.curlMessage + "）";
     case TransferFailure::None:
@@ -57,7 +64,7 @@ FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequ
   FetchReport report;
   report.stack = stack;
   report.httpStatus = transfer.httpStatus;
-  report.bytes = transfer.body.size();
+  report.bytes = transfer.bodyBytes;
   report.finalAddress = std::move(transfer.finalAddress);
   report.retryAfter = transfer.retryAfter;
   PageText page = pageTextOf(transfer.body, request);
@@ -88,12 +95,26 @@ FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequ
   return report;
 }
 
+// The limits of the second stack: what the first left of the fetch's time; none when nothing is left.
+std::optional<FetchLimits> limitsLeft(const FetchLimits& limits,
+                                      std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  if (left <= std::chrono::milliseconds::zero()) return std::nullopt;
+  FetchLimits rest = limits;
+  rest.totalTimeout = left;
+  rest.connectTimeout = std::min(limits.connectTimeout, left);
+  return rest;
+}
+
 }  // namespace
 
 FetchReport fetchPageWithReport(const PageRequest& request, const FetchLimits& limits) {
+  const auto deadline = std::chrono::steady_clock::now() + limits.totalTimeout;
   FetchReport first = reportOf("WinHTTP", winHttpTransfer(request, limits), request, limits);
   if (!first.text.empty() || threadWorkAbandoned()) return first;
-  FetchReport second = reportOf("WinINet", winInetTransfer(request, limits), request, limits);
+  const std::optional<FetchLimits> rest = limitsLeft(limits, deadline);
+  if (!rest) return first;
+  FetchReport second = reportOf("WinINet", winInetTransfer(request, *rest), request, limits);
   if (second.text.empty() && !first.cause.empty() && !second.cause.empty())
     second.cause = first.stack + "：" + first.cause + "；" + second.stack + "：" + second.cause;
   return second;

@@ -3,12 +3,15 @@
 //
 // Contract: `fetchPageWithReport` does exactly what `fetchPage` does (fetch_page.h) and
 // returns its text together with a report. The report is the one of the stack whose text is
-// returned: the first stack's when it gave a usable page, else the second's, whose cause
-// then names both ("WinHTTP：...；WinINet：..."). A problem is set even when the page was
-// used: an HTTP status of 400 or more is `HttpError` (error pages are read like any page).
-// Causes are the program's words (GBK): the name not resolved, the connection refused, a
-// time-out, a TLS failure, the body cap reached, "HTTP NNN" with its Retry-After value, no
-// start marker, an empty page. Thread safety: as `fetchPage`.
+// returned: the first stack's when it gave a usable page or when the fetch's time limit left
+// nothing for the second, else the second's, whose cause then names both
+// ("WinHTTP：...；WinINet：..."). A problem is set even when the page was used: an HTTP
+// status of 400 or more is `HttpError` (error pages are read like any page). A transfer that
+// broke off part way gave no page: it is `Unreachable`, with `bytes` counting the body bytes
+// that came before the break. Causes are the program's words (GBK): the name not resolved,
+// the connection refused, a time-out, a TLS failure, the connection broken off
+// ("连接中断（已收到 N 字节）"), the body cap reached, "HTTP NNN" with its Retry-After value,
+// no start marker, an empty page. Thread safety: as `fetchPage`.
 #pragma once
 
 #include <cstddef>
@@ -25,7 +28,7 @@ struct FetchReport {
   std::string text;               // what fetchPage returns
   std::string stack;              // "WinHTTP" or "WinINet"
   long httpStatus = 0;            // 0: no response
-  std::size_t bytes = 0;          // the body as received
+  std::size_t bytes = 0;          // the body bytes received, of a transfer that broke off too
   std::string finalAddress;       // after redirects
   std::string retryAfter;         // the Retry-After value of the response, if any
   bool passwordForm = false;      // the page holds <input type="password"

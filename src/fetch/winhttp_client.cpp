@@ -76,11 +76,7 @@ TransferOutcome winHttpTransfer(const PageRequest& request, const FetchLimits& l
   const WinHttpRequestHeaders headers = winHttpRequestHeaders(request);
   for (const std::string& line : headers.lines) transfer.addHeaderLine(line);
   transfer.setUserCookie(addressHost(address), headers.cookie);
-  TransferOutcome outcome = transfer.perform(limits);
-  const bool usable =
-      outcome.status == TransferStatus::Complete || outcome.status == TransferStatus::BodyCapped;
-  if (!usable) outcome.body.clear();
-  return outcome;
+  return transfer.perform(limits);
 }
 
 }  // namespace zorvqi

@@ -14,8 +14,9 @@
 // there is no cookie. A line whose name is empty is not sent. The POST data is the body
 // whenever it is not empty, for a GET as well; a GET body gets a Content-Type only from the
 // header text. Nothing else is added: no Accept-Encoding, no Expect. Returns the response
-// body whatever the status code; empty when the request failed, timed out or was
-// cancelled; cut at the body cap when the response is longer. Thread safety: callable from
+// body whatever the status code; empty when the request failed, timed out, broke off part
+// way (a body shorter than its Content-Length, a chunked body without its last chunk) or
+// was cancelled; cut at the body cap when the response is longer. Thread safety: callable from
 // any number of threads at once.
 #pragma once
 

@@ -77,9 +77,7 @@ TransferOutcome winInetTransfer(const PageRequest& request, const FetchLimits& l
   setMethodAndBody(transfer.handle(), request);
   for (const std::string& line : headers.lines) transfer.addHeaderLine(line);
   transfer.setUserCookie(addressHost(address), headers.cookie);
-  TransferOutcome outcome = transfer.perform(limits);
-  if (outcome.status == TransferStatus::Cancelled) outcome.body.clear();
-  return outcome;
+  return transfer.perform(limits);
 }
 
 }  // namespace zorvqi

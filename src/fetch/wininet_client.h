@@ -10,8 +10,9 @@
 // it goes into the transfer's cookie engine for the request's host (user_cookie.h), so it
 // follows redirects that stay on that host and merges with what the site sets. For POST the
 // POST data is the body; a GET never carries a body. Returns the body read to its end,
-// whatever the status code; a transfer that breaks off returns what arrived before, a
-// cancelled one nothing; the body cap applies as on the first stack. Thread safety:
+// whatever the status code; empty when the request failed, timed out, broke off part way
+// (a body shorter than its Content-Length, a chunked body without its last chunk) or was
+// cancelled; the body cap applies as on the first stack. Thread safety:
 // callable from any number of threads at once.
 #pragma once
 

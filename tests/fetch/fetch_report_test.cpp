@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <vector>
+
 #include "support/page_server.h"
 #include "support/raw_http_recorder.h"
+#include "support/time_scale.h"
 
 namespace zorvqi {
 namespace {
@@ -108,6 +112,85 @@ TEST(FetchReport, ABodyCutAtTheCapIsUsedAndSaysSo) {
   EXPECT_EQ(report.text.size(), 2048u);
   EXPECT_EQ(report.problem, FetchProblem::None);
   EXPECT_EQ(report.cause, "页面超过 2 KiB，只读了前 2 KiB");
+}
+
+// A list whose connection closes part way: the newest ids came, the rest did not.
+constexpr const char* kCutList =
+    "HTTP/1.1 200 OK\r\nContent-Length: 500\r\nConnection: close\r\n\r\n<ul id=\"list\"><li>9</li>";
+constexpr const char* kCutChunkedList =
+    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+    "e\r\n<ul id=\"list\">\r\na\r\n<li>9</li>\r\n";
+constexpr const char* kCutCause = "连接中断（已收到 24 字节）";
+
+struct CutCase {
+  const char* name;
+  std::vector<std::string> responses;  // the first stack's, then the second's
+  std::string text;
+  std::string stack;
+  FetchProblem problem;
+  std::string cause;
+};
+
+class CutTransferTest : public ::testing::TestWithParam<CutCase> {};
+
+TEST_P(CutTransferTest, ACutBodyIsNeverThePage) {
+  const CutCase& c = GetParam();
+  RawHttpRecorder server(c.responses);
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/list"), "<ul id=\"list\">"));
+  EXPECT_EQ(report.text, c.text);
+  EXPECT_EQ(report.stack, c.stack);
+  EXPECT_EQ(report.problem, c.problem);
+  EXPECT_EQ(report.cause, c.cause);
+  EXPECT_EQ(server.requests().size(), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothStacks, CutTransferTest,
+    ::testing::Values(CutCase{"CutOnBothStacks",
+                              {kCutList},
+                              "",
+                              "WinINet",
+                              FetchProblem::Unreachable,
+                              std::string("WinHTTP：") + kCutCause + "；WinINet：" + kCutCause},
+                      CutCase{"ChunkedCutOnBothStacks",
+                              {kCutChunkedList},
+                              "",
+                              "WinINet",
+                              FetchProblem::Unreachable,
+                              std::string("WinHTTP：") + kCutCause + "；WinINet：" + kCutCause},
+                      CutCase{"CutOnTheFirstWholeOnTheSecond",
+                              {kCutList, okResponse(kList)},
+                              kList,
+                              "WinINet",
+                              FetchProblem::None,
+                              ""},
+                      CutCase{"NoMarkerOnTheFirstCutOnTheSecond",
+                              {okResponse("<p>busy</p>"), kCutList},
+                              "",
+                              "WinINet",
+                              FetchProblem::Unreachable,
+                              std::string("WinHTTP：页面中没有开始标记；WinINet：") + kCutCause}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FetchReport, ACutBodyCountsTheBytesThatCame) {
+  RawHttpRecorder server(kCutList);
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/list")));
+  EXPECT_EQ(report.bytes, 24u);
+  EXPECT_EQ(report.httpStatus, 200);
+  EXPECT_EQ(report.text, "");
+}
+
+// A server that sends a byte now and then keeps each stack's idle limit from ending it.
+TEST(FetchReport, OneTimeLimitBoundsBothStacksTogether) {
+  RawHttpRecorder server(okResponse(std::string(1000, 'x')), RawHttpRecorder::Mode::Trickle);
+  FetchLimits limits;
+  limits.totalTimeout = std::chrono::seconds(1);
+  const auto start = std::chrono::steady_clock::now();
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/list")), limits);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900) * testing::kTimeScale);
+  EXPECT_EQ(report.text, "");
+  EXPECT_EQ(report.problem, FetchProblem::Unreachable);
+  EXPECT_NE(report.cause.find("访问超时"), std::string::npos) << report.cause;
 }
 
 TEST(FetchReport, ARedirectToALoginFormEndsThereWithItsPasswordField) {

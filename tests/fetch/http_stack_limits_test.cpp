@@ -20,16 +20,62 @@ using testing::RawHttpRecorder;
 struct HttpStack {
   const char* name;
   std::string (*fetch)(const PageRequest&, const FetchLimits&);
+  TransferOutcome (*transfer)(const PageRequest&, const FetchLimits&);
+};
+
+// Responses whose connection closes after the headers and part of the body.
+struct CutResponse {
+  const char* name;
+  const char* response;
+  std::size_t bytesBeforeTheCut;
+};
+
+const CutResponse kCutResponses[] = {
+    {"ShorterThanItsContentLength",
+     "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n<ul><li>9</li>", 14},
+    {"ChunkedWithoutTheLastChunk",
+     "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+     "7\r\n<ul><li\r\n7\r\n>9</li>\r\n",
+     14},
+    {"HeadersOnlyWithAContentLength", "HTTP/1.1 200 OK\r\nContent-Length: 50\r\nConnection: close\r\n\r\n",
+     0},
 };
 
 class HttpStackLimitsTest : public ::testing::TestWithParam<HttpStack> {
  protected:
-  static std::string fetch(const RawHttpRecorder& server, const FetchLimits& limits = {}) {
+  static PageRequest requestFor(const RawHttpRecorder& server) {
     PageRequest request;
     request.url = server.url("/list");
-    return GetParam().fetch(request, limits);
+    return request;
+  }
+  static std::string fetch(const RawHttpRecorder& server, const FetchLimits& limits = {}) {
+    return GetParam().fetch(requestFor(server), limits);
   }
 };
+
+TEST_P(HttpStackLimitsTest, BodyCutAfterItsHeadersGivesNothing) {
+  for (const CutResponse& cut : kCutResponses) {
+    RawHttpRecorder server(cut.response);
+    const TransferOutcome outcome = GetParam().transfer(requestFor(server), {});
+    EXPECT_EQ(outcome.status, TransferStatus::Failed) << cut.name;
+    EXPECT_EQ(outcome.failure, TransferFailure::Interrupted) << cut.name;
+    EXPECT_EQ(outcome.body, "") << cut.name;
+    EXPECT_EQ(outcome.bodyBytes, cut.bytesBeforeTheCut) << cut.name;
+    EXPECT_EQ(outcome.httpStatus, 200) << cut.name;
+    EXPECT_EQ(fetch(server), "") << cut.name;
+  }
+}
+
+// The same bodies, whole, are pages: only the cut makes them fail.
+TEST_P(HttpStackLimitsTest, WholeBodiesOfTheSameFormsArePages) {
+  RawHttpRecorder lengthServer(
+      "HTTP/1.1 200 OK\r\nContent-Length: 14\r\nConnection: close\r\n\r\n<ul><li>9</li>");
+  EXPECT_EQ(fetch(lengthServer), "<ul><li>9</li>");
+  RawHttpRecorder chunkedServer(
+      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+      "7\r\n<ul><li\r\n7\r\n>9</li>\r\n0\r\n\r\n");
+  EXPECT_EQ(fetch(chunkedServer), "<ul><li>9</li>");
+}
 
 TEST_P(HttpStackLimitsTest, SilentServerEndsAtTheIdleLimit) {
   RawHttpRecorder server("", RawHttpRecorder::Mode::Silent);
@@ -72,8 +118,8 @@ TEST_P(HttpStackLimitsTest, CancelFlagEndsTheTransferWithinASecond) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothStacks, HttpStackLimitsTest,
-                         ::testing::Values(HttpStack{"WinHttp", &winHttpFetch},
-                                           HttpStack{"WinInet", &winInetFetch}),
+                         ::testing::Values(HttpStack{"WinHttp", &winHttpFetch, &winHttpTransfer},
+                                           HttpStack{"WinInet", &winInetFetch, &winInetTransfer}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

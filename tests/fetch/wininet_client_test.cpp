@@ -96,11 +96,6 @@ TEST(WinInetFetch, ErrorStatusBodyIsReturned) {
             "oops");
 }
 
-TEST(WinInetFetch, BodyCutShortByTheServerIsKept) {
-  EXPECT_EQ(exchange({}, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\npartial").body,
-            "partial");
-}
-
 TEST(WinInetFetch, FollowsRedirectsAndAcceptsASelfSignedCertificate) {
   PageServer secure(PageServer::Scheme::HttpsSelfSigned);
   secure.serve("/list", "secure page");
