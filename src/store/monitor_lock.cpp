@@ -3,11 +3,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <thread>
 
@@ -16,6 +18,9 @@
 namespace zorvqi {
 namespace {
 
+namespace fs = std::filesystem;
+
+constexpr const char* kLockFileName = "zorvqi.lock";
 constexpr const char* kKindWords[] = {"desktop", "round", "watch"};
 // How long a refused program waits for a holder that has just taken the lock to say who it is.
 constexpr int kHolderReadTries = 20;
@@ -53,6 +58,31 @@ MonitorHolder namedLivingHolder(int fd) {
   return {kindNamed(kind), pid};
 }
 
+// An open lock file, or why there is none.
+struct LockFileOpen {
+  int fd = -1;
+  std::string failure;
+};
+
+// Opens the lock file itself, never what a link in its place points to. O_NONBLOCK keeps a
+// FIFO planted there from stalling the open; anything but a regular file is refused after it.
+LockFileOpen openLockFile(const std::string& path, int access) {
+  const int fd = open(path.c_str(), access | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0644);
+  if (fd < 0) {
+    const int error = errno;
+    struct stat link {};
+    if (error == ELOOP && lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode))
+      return {-1, "the lock file is a symbolic link"};
+    return {-1, std::strerror(error)};
+  }
+  struct stat file {};
+  if (fstat(fd, &file) != 0 || !S_ISREG(file.st_mode)) {
+    close(fd);
+    return {-1, "the lock file is not a regular file"};
+  }
+  return {fd, {}};
+}
+
 }  // namespace
 
 MonitorLock::~MonitorLock() {
@@ -61,11 +91,12 @@ MonitorLock::~MonitorLock() {
 
 MonitorLockStatus MonitorLock::take(MonitorKind kind) {
   if (held()) return MonitorLockStatus::Taken;
-  const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    failure_ = std::strerror(errno);
+  LockFileOpen opened = openLockFile(path_, O_RDWR | O_CREAT);
+  if (opened.fd < 0) {
+    failure_ = std::move(opened.failure);
     return MonitorLockStatus::Failed;
   }
+  const int fd = opened.fd;
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     close(fd);
@@ -87,7 +118,7 @@ void MonitorLock::release() {
 }
 
 MonitorHolder MonitorLock::holder() const {
-  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = openLockFile(path_, O_RDONLY).fd;
   if (fd < 0) return {};
   MonitorHolder found;
   for (int i = 0; i < kHolderReadTries && found.pid == 0; ++i) {
@@ -99,7 +130,14 @@ MonitorHolder MonitorLock::holder() const {
 }
 
 std::string monitorLockPath() {
-  return programFile("zorvqi.lock");
+  return monitorLockPathFor(programFile("zorv.db"));
+}
+
+std::string monitorLockPathFor(const std::string& databaseFile) {
+  std::error_code error;
+  const fs::path real = fs::canonical(databaseFile, error);
+  const fs::path dir = error ? fs::path(databaseFile).parent_path() : real.parent_path();
+  return (dir / kLockFileName).string();
 }
 
 std::string holderWords(const MonitorHolder& holder) {
