@@ -98,7 +98,9 @@ void BM_CountArticlesWithUrl(benchmark::State& state) {
   for (auto _ : state) {
     // Every other look-up is of an address the store lacks, as for a new article.
     const int n = (i * 7919) % articles;
-    benchmark::DoNotOptimize(db.countArticlesWithUrl(articleUrl(i % 2 ? n : articles + n)));
+    int count = 0;
+    benchmark::DoNotOptimize(db.countArticlesWithUrl(articleUrl(i % 2 ? n : articles + n), count));
+    benchmark::DoNotOptimize(count);
     ++i;
   }
 }

@@ -104,8 +104,9 @@ bool DesktopProgram::refuseWithoutFiles() {
 }
 
 void DesktopProgram::openDatabase() {
-  if (parts_.state.database.openStore(programFile("zorv.db"))) return;
-  parts_.dialogs.inform(databaseOpenFailedText());
+  const Status opened = parts_.state.database.openStore(programFile("zorv.db"));
+  if (opened) return;
+  parts_.dialogs.inform(databaseOpenFailedText() + opened.cause());
   window_->运行->setEnabled(false);
 }
 

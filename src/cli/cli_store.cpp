@@ -15,8 +15,8 @@ bool openProgramStore(Database& database) {
     printError("数据库文件 zorv.sdb 缺失，无法工作！ Error：Database file ‘zorv.db’ missing: " + path);
     return false;
   }
-  if (!database.openStore(path)) {
-    printError("数据库打开失败！ " + path);
+  if (const Status opened = database.openStore(path); !opened) {
+    printError("数据库打开失败！ " + path + "：" + opened.cause());
     return false;
   }
   return true;

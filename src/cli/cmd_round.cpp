@@ -1,6 +1,7 @@
 // round: one monitor round over the plans the tree shows checked at start (--all: every plan
 // in the tree), storing what is new and applying the reminder settings. It fails (status 1)
-// when no plan is selected or none of the round's plans could be read.
+// when no plan is selected, none of the round's plans could be read, or an article could
+// not be stored.
 #include "cli/cli_io.h"
 #include "cli/commands.h"
 #include "cli/headless_monitor.h"

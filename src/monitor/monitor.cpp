@@ -78,9 +78,9 @@ RoundsEnd Monitor::runRounds(Selection selection, int intervalSeconds, bool repe
   }
   RoundsEnd end = RoundsEnd::Stopped;
   do {
-    const std::optional<bool> readAny = runRound(planIds);
-    if (!readAny) return RoundsEnd::Stopped;
-    end = *readAny ? RoundsEnd::SomePlanRead : RoundsEnd::EveryPlanFailed;
+    const std::optional<RoundsEnd> roundEnd = runRound(planIds);
+    if (!roundEnd) return RoundsEnd::Stopped;
+    end = *roundEnd;
     if (repeat) {
       const WaitResult paused =
           pauseFor(std::chrono::milliseconds(static_cast<long long>(intervalSeconds) * 1000));
@@ -93,21 +93,25 @@ RoundsEnd Monitor::runRounds(Selection selection, int intervalSeconds, bool repe
   return end;
 }
 
-std::optional<bool> Monitor::runRound(const std::vector<int>& planIds) {
+std::optional<RoundsEnd> Monitor::runRound(const std::vector<int>& planIds) {
   view_.ensurePopupWindow();
   state_.accumulators.beginRound();
   bool readAny = false;
+  bool storeFailed = false;
   for (int planId : planIds) {
     if (threadWorkAbandoned()) return std::nullopt;
     const std::optional<PlanOutcome> outcome = runWorker(planId);
     if (!outcome) return std::nullopt;
-    readAny = readAny || *outcome == PlanOutcome::Read;
+    // A plan left alone while its site asked to wait has not failed.
+    readAny = readAny || *outcome == PlanOutcome::Read || *outcome == PlanOutcome::Waiting;
+    storeFailed = storeFailed || *outcome == PlanOutcome::StoreFailed;
   }
   const bool hasNew = state_.accumulators.hasNew();
   view_.appendStatus(std::string("本轮执行完毕！有新文章：") + (hasNew ? "真" : "假"));
   view_.roundEnded();
   if (hasNew) afterRoundWithNews();
-  return readAny;
+  if (storeFailed) return RoundsEnd::StoreFailed;
+  return readAny ? RoundsEnd::SomePlanRead : RoundsEnd::EveryPlanFailed;
 }
 
 std::optional<PlanOutcome> Monitor::runWorker(int planId) {

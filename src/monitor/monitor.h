@@ -12,8 +12,8 @@
 //   Each plan runs on a new thread, waited for at most `workerLimit`; a worker past it is
 //   abandoned (its cancel flag is set, so it changes nothing more, and a store it was making
 //   ends before the time-out line is written). It says how it ended: refused (no plan
-//   selected), stopped, or how the last round went: every plan failed (none was read) or
-//   at least one was read.
+//   selected), stopped, or how the last round went: an article store failed, every plan
+//   failed (none was read), or at least one was read.
 // - The round's status lines, the top-row mark, the popup auto-clear, the round-end reminder,
 //   the emptied status box after the pause and the trim of the article list go through the
 //   `MonitorView`; the "请至少勾选一个要监控的网站方案" refusal through `Dialogs`.
@@ -55,7 +55,7 @@ class PlanRunner {
   virtual void recordTimeout(int /*planId*/) {}
 };
 
-enum class RoundsEnd { Refused, Stopped, EveryPlanFailed, SomePlanRead };
+enum class RoundsEnd { Refused, Stopped, StoreFailed, EveryPlanFailed, SomePlanRead };
 
 struct MonitorLimits {
   std::chrono::milliseconds workerLimit{120000};
@@ -88,8 +88,8 @@ class Monitor {
   RoundsEnd runRounds(Selection selection, int intervalSeconds, bool repeat);
 
  private:
-  // Nothing when the round was stopped; else whether a plan was read.
-  std::optional<bool> runRound(const std::vector<int>& planIds);
+  // Nothing when the round was stopped; else how it went.
+  std::optional<RoundsEnd> runRound(const std::vector<int>& planIds);
   // Nothing when the round was stopped meanwhile.
   std::optional<PlanOutcome> runWorker(int planId);
   void afterRoundWithNews();

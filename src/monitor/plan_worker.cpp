@@ -33,6 +33,8 @@ PlanOutcome outcomeOf(RegionStatus status) {
   return status == RegionStatus::EmptyRegion ? PlanOutcome::NoRegion : PlanOutcome::NothingFetched;
 }
 
+constexpr std::string_view kStoreFailedPrefix = "文章入库失败：";
+
 // The state of one run, besides the plan's own record.
 class WorkerRun {
  public:
@@ -72,15 +74,16 @@ class WorkerRun {
     } else {
       prepareCache(static_cast<int>(matches.size()));
     }
-    for (auto it = matches.rbegin(); it != matches.rend(); ++it) {
+    for (auto it = matches.rbegin(); it != matches.rend() && storeFailure_.ok(); ++it) {
       if (threadWorkAbandoned() || !handleMatch(*it)) return {};
     }
     if (threadWorkAbandoned()) return {};
     // A run that only met what a cut run stored finishes that run's record.
-    if (storedCount_ > 0 || resumed_) recordLatest(matches.front());
+    if (storeFailure_ && (storedCount_ > 0 || resumed_)) recordLatest(matches.front());
     updateCache();
     view_.appendRawStatus("\r\n任务" + id + "执行结束（" + decimalText(plan_.cacheCounter) +
                           "），新文章数：" + decimalText(storedCount_) + "----" + nowText(TimeForm::Short));
+    if (!storeFailure_) return storeFailedRun(fetched.httpStatus);
     return {PlanOutcome::Read, health};
   }
 
@@ -110,8 +113,9 @@ class WorkerRun {
     if (reloaded_) seenThisRun_.reserve(static_cast<std::size_t>(matchCount));
   }
 
-  // Whether the match is new; in look-up mode it also keeps the addresses the cache takes.
-  bool isNew(const Match& match, std::int64_t& articleIdOut) {
+  // The match's id (compare-id mode) or address (look-up mode), and whether it is new;
+  // nothing when the store could not be asked.
+  std::optional<bool> isNew(const Match& match, std::int64_t& articleIdOut, std::string& addressOut) {
     if (compareIdMode()) {
       articleIdOut = articleId(articleRule_, match);
       if (articleIdOut <= startLastId_) return false;
@@ -121,58 +125,99 @@ class WorkerRun {
       resumed_ = true;
       return false;
     }
-    std::string address = articleAddress(articleRule_, match);
-    if (reloaded_) seenThisRun_.insert(address);
-    if (plan_.urlCache.count(address) != 0 || database_.countArticlesWithUrl(address) >= 1) return false;
-    newAddresses_.push_back(std::move(address));
-    return true;
+    addressOut = articleAddress(articleRule_, match);
+    if (plan_.urlCache.count(addressOut) != 0) return false;
+    int stored = 0;
+    if (Status asked = database_.countArticlesWithUrl(addressOut, stored); !asked) {
+      noteStoreFailure(asked);
+      return std::nullopt;
+    }
+    return stored == 0;
   }
 
-  // False once the run was abandoned while storing.
+  // False once the run was abandoned while storing; a failed store ends the walk through
+  // `storeFailure_`.
   bool handleMatch(const Match& match) {
     std::int64_t articleId = 0;
-    if (!isNew(match, articleId)) return true;
+    std::string address;
+    const std::optional<bool> fresh = isNew(match, articleId, address);
+    if (!fresh) return true;
+    if (!*fresh) {
+      rememberAddress(std::move(address), false);
+      return true;
+    }
     const ArticleFields article = workerArticle(articleRule_, match);
     const auto settings = state_.reminderSettings.current();
     const ArticleJudgement judgement = judgeArticle(*settings, article.title);
-    if (judgement.key) state_.accumulators.markKeyArticleSeen();
     if (judgement.dropped) {
+      if (judgement.key) state_.accumulators.markKeyArticleSeen();
       if (lastIds_) lastIds_->handle(articleId);
+      rememberAddress(std::move(address), true);
       return true;
     }
-    return storeAndShow(*settings, article, judgement.key);
-  }
-
-  bool storeAndShow(const ReminderSettings& settings, const ArticleFields& article, bool key) {
-    state_.accumulators.recordStored(article.title, article.address, phoneTargetsFor(settings, key));
-    ++storedCount_;
     const std::string time = nowText(TimeForm::Short);
-    view_.showNewArticle(
-        NewArticle{plan_.id, plan_.name, article.title, article.address, article.extra, time, key});
-
-    const StoredArticle stored{plan_.name,    plan_.id, article.title,  article.address,
-                               article.extra, time,     key ? "2" : "0"};
-    if (lastIds_) {
-      const std::int64_t safe = lastIds_->handle(article.id);
-      storeArticleWithLastId(database_, stored, article.id, safe);
-      // Refused under the store lock once abandoned: then neither the row nor memory moves on.
-      if (threadWorkAbandoned()) return false;
-      plan_.lastId = safe;
-    } else {
-      storeArticle(database_, stored);
-    }
-    threadPump().waitUntil(nullptr, SteadyClock::now());
-    pauseFor(kStorePacing);
-    if (addsPopupRow(settings, key)) view_.addPopupRow(article.title, article.address, key);
+    if (!storeArticleOf(article, time, judgement.key)) return !threadWorkAbandoned();
+    if (judgement.key) state_.accumulators.markKeyArticleSeen();
+    rememberAddress(std::move(address), true);
+    show(*settings, article, time, judgement.key);
     return true;
   }
 
+  // Stores the article; in compare-id mode with the last id the run can vouch for, which
+  // moves on, in the row and in memory, only when the article is stored (after a failed
+  // store the run stores nothing more, so `lastIds_` is not asked again).
+  bool storeArticleOf(const ArticleFields& article, const std::string& time, bool key) {
+    const StoredArticle stored{plan_.name,    plan_.id, article.title,  article.address,
+                               article.extra, time,     key ? "2" : "0"};
+    if (!lastIds_) return noteStored(storeArticle(database_, stored));
+    const std::int64_t safe = lastIds_->handle(article.id);
+    if (!noteStored(storeArticleWithLastId(database_, stored, article.id, safe))) return false;
+    plan_.lastId = safe;
+    return true;
+  }
+
+  // Refused under the store lock once abandoned: then neither the row nor memory moves on,
+  // and the round says nothing of it.
+  bool noteStored(const Status& stored) {
+    if (stored) return true;
+    if (!threadWorkAbandoned()) noteStoreFailure(stored);
+    return false;
+  }
+
+  void noteStoreFailure(const Status& failed) {
+    storeFailure_ = Status::failure(std::string(kStoreFailedPrefix) + failed.cause());
+    view_.appendStatus(storeFailure_.cause());
+  }
+
+  void show(const ReminderSettings& settings, const ArticleFields& article, const std::string& time,
+            bool key) {
+    state_.accumulators.recordStored(article.title, article.address, phoneTargetsFor(settings, key));
+    ++storedCount_;
+    view_.showNewArticle(
+        NewArticle{plan_.id, plan_.name, article.title, article.address, article.extra, time, key});
+    threadPump().waitUntil(nullptr, SteadyClock::now());
+    pauseFor(kStorePacing);
+    if (addsPopupRow(settings, key)) view_.addPopupRow(article.title, article.address, key);
+  }
+
+  // In look-up mode, an address the cache may take: one judged old, or one new and stored
+  // (or dropped by the keyword rules). An address that failed to store never enters it.
+  void rememberAddress(std::string address, bool isNewOne) {
+    if (compareIdMode()) return;
+    if (reloaded_) seenThisRun_.insert(address);
+    if (isNewOne) newAddresses_.push_back(std::move(address));
+  }
+
   void recordLatest(const Match& first) {
+    PlanLatest latest{plan_.id, first.field(plan_.titleField), articleAddress(articleRule_, first),
+                      nowText(TimeForm::Short), roundMax_};
+    if (Status recorded = recordPlanLatest(database_, latest); !recorded) {
+      if (!threadWorkAbandoned()) noteStoreFailure(recorded);
+      return;
+    }
     if (storedCount_ > 0) plan_.cacheCounter += 1;  // it counts the runs that stored something
-    plan_.lastTitle = first.field(plan_.titleField);
+    plan_.lastTitle = std::move(latest.title);
     plan_.lastId = roundMax_;
-    recordPlanLatest(database_, PlanLatest{plan_.id, plan_.lastTitle, articleAddress(articleRule_, first),
-                                           nowText(TimeForm::Short), plan_.lastId});
   }
 
   void updateCache() {
@@ -181,6 +226,11 @@ class WorkerRun {
     } else {
       plan_.urlCache.insert(newAddresses_.begin(), newAddresses_.end());
     }
+  }
+
+  PlanRun storeFailedRun(long httpStatus) const {
+    return {PlanOutcome::StoreFailed,
+            RunHealth{RunVerdict::StoreFailed, httpStatus, storeFailure_.cause(), {}}};
   }
 
   Plan& plan_;
@@ -197,6 +247,7 @@ class WorkerRun {
   std::unordered_set<std::string> seenThisRun_;
   std::vector<std::string> newAddresses_;
   int storedCount_ = 0;
+  Status storeFailure_;  // the first store that failed, worded for the status box
 };
 
 // Waits for the plan id's run lock, keeping the wait abandonable like every other wait.
@@ -208,11 +259,13 @@ std::unique_lock<std::mutex> takeRunLock(PlanRunLocks& runLocks, int planId) {
 
 // A run of the plan on a record of another load, or in another program, may have gone
 // further than this record knows: start from the progress stored.
-std::vector<std::int64_t> startFromStoredProgress(Plan& plan, Database& database) {
-  std::optional<PlanProgress> stored = storedProgress(database, plan.id);
-  if (!stored) return {};
+Status startFromStoredProgress(Plan& plan, Database& database, std::vector<std::int64_t>& storedAbove) {
+  std::optional<PlanProgress> stored;
+  if (Status read = storedProgress(database, plan.id, stored); !read) return read;
+  if (!stored) return Status::success();
   if (stored->lastId > plan.lastId) plan.lastId = stored->lastId;
-  return std::move(stored->storedAbove);
+  storedAbove = std::move(stored->storedAbove);
+  return Status::success();
 }
 
 }  // namespace
@@ -222,7 +275,14 @@ PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, Mo
   if (!lock.owns_lock() || threadWorkAbandoned()) return {};
   // The run this one waited for may have been told by the site to wait.
   if (state.planHealth.waitingUntil(plan->id)) return {PlanOutcome::Waiting, {}};
-  std::vector<std::int64_t> storedAbove = startFromStoredProgress(*plan, state.database);
+  std::vector<std::int64_t> storedAbove;
+  if (Status read = startFromStoredProgress(*plan, state.database, storedAbove); !read) {
+    if (threadWorkAbandoned()) return {};
+    // Without the stored progress the run could store an article twice: it waits for the next.
+    const std::string cause = std::string(kStoreFailedPrefix) + read.cause();
+    view.appendStatus(cause);
+    return {PlanOutcome::StoreFailed, RunHealth{RunVerdict::StoreFailed, 0, cause, {}}};
+  }
   return WorkerRun(*plan, state, view, std::move(storedAbove)).run();
 }
 

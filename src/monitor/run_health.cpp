@@ -69,6 +69,8 @@ std::string verdictName(const RunHealth& health) {
       return "empty-region";
     case RunVerdict::NoMatch:
       return "no-match";
+    case RunVerdict::StoreFailed:
+      return "store-failed";
   }
   return "ok";
 }

@@ -8,9 +8,11 @@
 // likely expired), `NoMarker` (the start marker is set and absent from the page, or the end
 // marker is set and absent after it), `EmptyRegion` (the markers are there, the region
 // between them is empty), `NoMatch`. `Timeout` and `Waiting` are the round's (a worker past
-// its limit; a plan skipped while a site asked to wait). `verdictName` is the outcome's name
-// in the health table and `zorvqi-cli plans --health`: ok, timeout, unreachable, http-NNN,
-// login, no-marker, empty-region, no-match, waiting. Thread safety: pure functions.
+// its limit; a plan skipped while a site asked to wait); `StoreFailed` the worker's (an
+// article could not be stored: the cause carries SQLite's words). `verdictName` is the
+// outcome's name in the health table and `zorvqi-cli plans --health`: ok, timeout,
+// unreachable, http-NNN, login, no-marker, empty-region, no-match, waiting, store-failed. Thread safety: pure
+// functions.
 #pragma once
 
 #include <cstddef>
@@ -23,7 +25,18 @@ namespace zorvqi {
 
 struct Plan;
 
-enum class RunVerdict { Ok, Waiting, Timeout, Unreachable, Http, Login, NoMarker, EmptyRegion, NoMatch };
+enum class RunVerdict {
+  Ok,
+  Waiting,
+  Timeout,
+  Unreachable,
+  Http,
+  Login,
+  NoMarker,
+  EmptyRegion,
+  NoMatch,
+  StoreFailed
+};
 
 struct RunHealth {
   RunVerdict verdict = RunVerdict::Ok;

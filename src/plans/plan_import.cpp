@@ -151,7 +151,7 @@ PlanImport importPlanStatements(Database& database, std::string_view text) {
   PlanImport import;
   for (const std::string& piece : cutPlanStatements(text)) {
     const RuleExpression statement = toExpression(piece);
-    if (isPlainRuleInsert(statement) && database.runInsertOnly(statement, "rule")) {
+    if (isPlainRuleInsert(statement) && database.runInsertOnly(statement, "rule").ok()) {
       ++import.successes;
     } else {
       ++import.failures;
@@ -162,7 +162,7 @@ PlanImport importPlanStatements(Database& database, std::string_view text) {
 }
 
 bool runFreeSql(Database& database, std::string_view text) {
-  return database.runStatement(toExpression(text));
+  return database.runStatement(toExpression(text)).ok();
 }
 
 SqlTextResult runSqlText(Database& database, std::string_view text) {

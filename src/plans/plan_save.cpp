@@ -98,8 +98,9 @@ std::string quotedSqlText(std::string_view value) {
 PlanSaveOutcome savePlan(Database& database, const PlanValues& values, std::int64_t planId) {
   const std::vector<Column> columns = savedColumns(values);
   const Statement statement = planId == 0 ? insertStatement(columns) : updateStatement(columns, planId);
-  if (planId != 0 && planRowIsGone(database, planId)) return {false, statement.written, true};
-  return {database.runStatement(statement.sql, statement.values), statement.written};
+  if (planId != 0 && planRowIsGone(database, planId)) return {false, statement.written, true, {}};
+  const Status ran = database.runStatement(statement.sql, statement.values);
+  return {ran.ok(), statement.written, false, ran.cause()};
 }
 
 }  // namespace zorvqi

@@ -49,6 +49,7 @@ struct PlanSaveOutcome {
   bool saved = false;
   std::string statementText;
   bool planGone = false;
+  std::string cause;  // SQLite's words when the statement failed
 };
 
 PlanSaveOutcome savePlan(Database& database, const PlanValues& values, std::int64_t planId);

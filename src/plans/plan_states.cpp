@@ -16,7 +16,7 @@ int disableToggleState(int isdo) {
   return isdo == kPlanDisabled ? 1 : kPlanDisabled;
 }
 
-bool setPlanState(Database& database, int planId, int state) {
+Status setPlanState(Database& database, int planId, int state) {
   return database.execStatement("update rule set isdo=" + decimalText(state) +
                                 " where id=" + decimalText(planId));
 }

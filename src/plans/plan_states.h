@@ -12,6 +12,8 @@
 
 #include <optional>
 
+#include "base/status.h"
+
 namespace zorvqi {
 
 class Database;
@@ -22,6 +24,6 @@ inline constexpr int kPlanDisabled = 3;
 
 std::optional<int> startToggleState(int isdo);
 int disableToggleState(int isdo);
-bool setPlanState(Database& database, int planId, int state);
+Status setPlanState(Database& database, int planId, int state);
 
 }  // namespace zorvqi

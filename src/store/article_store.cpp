@@ -20,12 +20,12 @@ std::vector<SqlValue> articleValues(const StoredArticle& a) {
 
 }  // namespace
 
-bool storeArticle(Database& database, const StoredArticle& article) {
+Status storeArticle(Database& database, const StoredArticle& article) {
   return database.runStatement(kInsertArticle, articleValues(article));
 }
 
-bool storeArticleWithLastId(Database& database, const StoredArticle& article, std::int64_t articleId,
-                            std::int64_t lastId) {
+Status storeArticleWithLastId(Database& database, const StoredArticle& article, std::int64_t articleId,
+                              std::int64_t lastId) {
   const std::int64_t plan = article.planId;
   std::vector<BoundStatement> statements = {{kInsertArticle, articleValues(article)},
                                             {kSetLastId, {lastId, plan}},
@@ -34,26 +34,30 @@ bool storeArticleWithLastId(Database& database, const StoredArticle& article, st
   return database.runTogether(statements);
 }
 
-std::optional<PlanProgress> storedProgress(Database& database, int planId) {
+Status storedProgress(Database& database, int planId, std::optional<PlanProgress>& progress) {
+  progress.reset();
   const TextTable row = database.queryTable("select lastid from rule where id=?", {std::int64_t{planId}});
-  if (!row.ok || row.rows.empty() || row.rows[0].empty()) return std::nullopt;
-  PlanProgress progress;
-  progress.lastId = textToInt64(row.rows[0][0]);
+  if (!row.ok) return Status::failure(row.error);
+  if (row.rows.empty() || row.rows[0].empty()) return Status::success();
+  PlanProgress found;
+  found.lastId = textToInt64(row.rows[0][0]);
   const TextTable above =
       database.queryTable("select articleid from storedabove where planid=? and articleid>?",
-                          {std::int64_t{planId}, progress.lastId});
-  for (const auto& id : above.rows) progress.storedAbove.push_back(textToInt64(id.at(0)));
-  return progress;
+                          {std::int64_t{planId}, found.lastId});
+  if (!above.ok) return Status::failure(above.error);
+  for (const auto& id : above.rows) found.storedAbove.push_back(textToInt64(id.at(0)));
+  progress = std::move(found);
+  return Status::success();
 }
 
-bool recordPlanLatest(Database& database, const PlanLatest& latest) {
+Status recordPlanLatest(Database& database, const PlanLatest& latest) {
   const std::int64_t plan = latest.planId;
   return database.runTogether({{"update rule set arttile=?,arturl=?,lasttime=?,lastid=? where id=?",
                                 {latest.title, latest.url, latest.time, latest.lastId, plan}},
                                {kForgetStoredAbove, {plan, latest.lastId}}});
 }
 
-bool markFavouriteByUrl(Database& database, const std::string& url) {
+Status markFavouriteByUrl(Database& database, const std::string& url) {
   return database.runStatement("update info set issoucang=1 where url=?", {url});
 }
 

@@ -3,7 +3,8 @@
 // Contract: these texts are bound as parameters, never spliced into the statement, so a
 // single quote (or any other character) in a title, an address, an extra-info line or a plan
 // name is stored exactly as given and never makes the statement fail. Each returns whether
-// its statement succeeded (see Database for when statements fail).
+// its statement succeeded, with SQLite's cause when it did not (see Database for when
+// statements fail).
 // Thread safety: as Database.
 #pragma once
 
@@ -11,6 +12,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "base/status.h"
 
 namespace zorvqi {
 
@@ -27,7 +30,7 @@ struct StoredArticle {
   std::string mark = "0";
 };
 
-bool storeArticle(Database& database, const StoredArticle& article);
+Status storeArticle(Database& database, const StoredArticle& article);
 
 // How far the runs of a compare-id plan have got: the `lastid` of its row, and the ids of the
 // articles a run cut short stored above it (table `storedabove`, our own: a page need not be
@@ -41,12 +44,12 @@ struct PlanProgress {
 // transaction: `lastid` (nothing else of the plan's row) becomes `lastId`, the article's id is
 // kept in `storedabove` when it is above that, and the ids there up to `lastId` go. A run cut
 // right after it neither skips an article nor stores one twice.
-bool storeArticleWithLastId(Database& database, const StoredArticle& article, std::int64_t articleId,
-                            std::int64_t lastId);
+Status storeArticleWithLastId(Database& database, const StoredArticle& article, std::int64_t articleId,
+                              std::int64_t lastId);
 
-// The plan's progress now stored (an empty `lastid` reads as 0); nothing when there is no such
-// row or the query fails.
-std::optional<PlanProgress> storedProgress(Database& database, int planId);
+// The plan's progress now stored (an empty `lastid` reads as 0) into `progress`; nothing
+// when there is no such row; a failure when a query fails.
+Status storedProgress(Database& database, int planId, std::optional<PlanProgress>& progress);
 
 // The plan's latest article after a run that stored something: `arttile`, `arturl`,
 // `lasttime` and `lastid` of row `planId` of table `rule`, and the end of the plan's ids in
@@ -59,9 +62,9 @@ struct PlanLatest {
   std::int64_t lastId = 0;
 };
 
-bool recordPlanLatest(Database& database, const PlanLatest& latest);
+Status recordPlanLatest(Database& database, const PlanLatest& latest);
 
 // Marks every stored article with this address as a favourite.
-bool markFavouriteByUrl(Database& database, const std::string& url);
+Status markFavouriteByUrl(Database& database, const std::string& url);
 
 }  // namespace zorvqi

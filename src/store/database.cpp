@@ -27,15 +27,27 @@ bool bindValue(sqlite3_stmt* statement, int index, const SqlValue& value) {
          SQLITE_OK;
 }
 
+// The program's words where SQLite has none.
+constexpr const char* kNotOpen = "数据库未打开";
+constexpr const char* kNotNow = "程序正在退出或任务已取消";
+constexpr const char* kCancelled = "任务已取消";
+constexpr const char* kNoStatement = "没有可执行的SQL语句";
+
+// SQLite's message for `code` on `connection` (its generic words when there is no connection).
+Status errorOf(sqlite3* connection, int code) {
+  const char* message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
+  return Status::failure(utf8ToGbk(message ? message : sqlite3_errstr(code)));
+}
+
 }  // namespace
 
 Database::~Database() {
   closeStore();
 }
 
-bool Database::openStore(const std::string& path) {
+Status Database::openStore(const std::string& path) {
   StoreLockHold hold(lock_);
-  if (!hold.held()) return false;
+  if (!hold.held()) return Status::failure(kNotNow);
   if (connection_) {
     sqlite3_close_v2(connection_);
     connection_ = nullptr;
@@ -44,17 +56,20 @@ bool Database::openStore(const std::string& path) {
   const int opened =
       sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (opened != SQLITE_OK) {
+    const Status failed = errorOf(connection, opened);
     sqlite3_close_v2(connection);
-    return false;
+    return failed;
   }
   sqlite3_busy_timeout(connection, kBusyTimeoutMs);
-  if (sqlite3_exec(connection, "select count(*) from sqlite_master", nullptr, nullptr, nullptr) !=
-      SQLITE_OK) {
+  const int probed =
+      sqlite3_exec(connection, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
+  if (probed != SQLITE_OK) {
+    const Status failed = errorOf(connection, probed);
     sqlite3_close_v2(connection);
-    return false;
+    return failed;
   }
   connection_ = connection;
-  return true;
+  return Status::success();
 }
 
 void Database::closeStore() {
@@ -70,25 +85,33 @@ bool Database::isOpen() const {
   return hold.held() && connection_ != nullptr;
 }
 
-bool Database::usable() const {
-  return connection_ && !threadCancelled();
+Status Database::usable() const {
+  if (!connection_) return Status::failure(kNotOpen);
+  if (threadCancelled()) return Status::failure(kCancelled);
+  return Status::success();
 }
 
-bool Database::prepare(std::string_view sql, const std::vector<SqlValue>& values) {
+Status Database::lastError() const {
+  return errorOf(connection_, sqlite3_errcode(connection_));
+}
+
+Status Database::prepare(std::string_view sql, const std::vector<SqlValue>& values) {
   const std::string utf8 = gbkToUtf8(sql);
   if (sqlite3_prepare_v2(connection_, utf8.c_str(), static_cast<int>(utf8.size()), &statement_, nullptr) !=
-          SQLITE_OK ||
-      !statement_) {
+      SQLITE_OK) {
+    const Status failed = lastError();
     finalize();
-    return false;
+    return failed;
   }
+  if (!statement_) return Status::failure(kNoStatement);
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (!bindValue(statement_, static_cast<int>(i) + 1, values[i])) {
+      const Status failed = lastError();
       finalize();
-      return false;
+      return failed;
     }
   }
-  return true;
+  return Status::success();
 }
 
 void Database::finalize() {
@@ -96,50 +119,74 @@ void Database::finalize() {
   statement_ = nullptr;
 }
 
-bool Database::step(std::string_view sql, const std::vector<SqlValue>& values) {
-  if (!prepare(sql, values)) return false;
+Status Database::step(std::string_view sql, const std::vector<SqlValue>& values) {
+  if (Status prepared = prepare(sql, values); !prepared) return prepared;
   const int stepped = sqlite3_step(statement_);
+  // Read before finalising: the statement's error is the connection's until then.
+  const Status result = stepped == SQLITE_DONE || stepped == SQLITE_ROW ? Status::success() : lastError();
   finalize();
-  return stepped == SQLITE_DONE || stepped == SQLITE_ROW;
+  return result;
 }
 
-bool Database::runStatement(std::string_view sql, const std::vector<SqlValue>& values) {
+Status Database::runStatement(std::string_view sql, const std::vector<SqlValue>& values) {
   StoreLockHold hold(lock_);
-  return hold.held() && usable() && step(sql, values);
+  if (!hold.held()) return Status::failure(kNotNow);
+  if (Status ready = usable(); !ready) return ready;
+  return step(sql, values);
 }
 
-bool Database::runTogether(const std::vector<BoundStatement>& statements) {
+Status Database::runTogether(const std::vector<BoundStatement>& statements) {
   StoreLockHold hold(lock_);
-  if (!hold.held() || !usable()) return false;
+  if (!hold.held()) return Status::failure(kNotNow);
+  if (Status ready = usable(); !ready) return ready;
   // IMMEDIATE takes the file's write lock up front, waiting out another program's write; the
   // cancel flag is read again after that wait.
-  if (sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  if (!usable()) {
-    sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+  if (sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
+    return lastError();
+  if (Status ready = usable(); !ready) {
+    rollBack();
+    return ready;
   }
-  bool all = true;
-  for (const BoundStatement& statement : statements) all = step(statement.sql, statement.values) && all;
-  if (sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return all;
-  // A failed commit leaves the transaction open; nothing of it may stay pending.
-  sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
-  return false;
+  for (const BoundStatement& statement : statements) {
+    if (Status stepped = step(statement.sql, statement.values); !stepped) {
+      rollBack();
+      return stepped;
+    }
+  }
+  if (sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return Status::success();
+  // A failed commit may leave the transaction open; nothing of it may stay pending.
+  const Status failed = lastError();
+  rollBack();
+  return failed;
+}
+
+void Database::rollBack() {
+  if (sqlite3_get_autocommit(connection_) == 0)
+    sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
 void Database::waitForCurrentUse() {
   StoreLockHold hold(lock_);
 }
 
-bool Database::execStatement(std::string_view sql) {
+Status Database::execStatement(std::string_view sql) {
   StoreLockHold hold(lock_);
-  if (!hold.held() || !usable()) return false;
-  return sqlite3_exec(connection_, gbkToUtf8(sql).c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+  if (!hold.held()) return Status::failure(kNotNow);
+  if (Status ready = usable(); !ready) return ready;
+  if (sqlite3_exec(connection_, gbkToUtf8(sql).c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+    return lastError();
+  return Status::success();
 }
 
 TextTable Database::queryTable(std::string_view sql, const std::vector<SqlValue>& values) {
   TextTable table;
   StoreLockHold hold(lock_);
-  if (!hold.held() || !usable() || !prepare(sql, values)) return table;
+  Status ready = hold.held() ? usable() : Status::failure(kNotNow);
+  if (ready) ready = prepare(sql, values);
+  if (!ready) {
+    table.error = ready.cause();
+    return table;
+  }
   // The column count is read after the first step: a schema changed by another connection
   // re-prepares the statement there.
   int stepped = sqlite3_step(statement_);
@@ -149,20 +196,28 @@ TextTable Database::queryTable(std::string_view sql, const std::vector<SqlValue>
     row.reserve(static_cast<std::size_t>(table.columnCount));
     for (int column = 0; column < table.columnCount; ++column) row.push_back(columnText(statement_, column));
   }
-  finalize();
   table.ok = stepped == SQLITE_DONE;
-  if (!table.ok) table.rows.clear();
+  if (!table.ok) {
+    table.error = lastError().cause();
+    table.rows.clear();
+  }
+  finalize();
   return table;
 }
 
-int Database::countArticlesWithUrl(std::string_view url) {
+Status Database::countArticlesWithUrl(std::string_view url, int& count) {
+  count = 0;
   StoreLockHold hold(lock_);
-  if (!hold.held() || !usable() || !prepare("SELECT * FROM info where url=?", {std::string(url)})) return 0;
-  int count = 0;
+  if (!hold.held()) return Status::failure(kNotNow);
+  if (Status ready = usable(); !ready) return ready;
+  if (Status prepared = prepare("SELECT * FROM info where url=?", {std::string(url)}); !prepared)
+    return prepared;
   int stepped;
   while ((stepped = sqlite3_step(statement_)) == SQLITE_ROW) ++count;
+  const Status result = stepped == SQLITE_DONE ? Status::success() : lastError();
   finalize();
-  return stepped == SQLITE_DONE ? count : 0;
+  if (!result) count = 0;
+  return result;
 }
 
 }  // namespace zorvqi

@@ -4,10 +4,12 @@
 // probe query, so a file that is not a database fails there. Every statement text and bound
 // text is GBK and goes to SQLite as UTF-8; every column text comes back as GBK. Each use takes
 // the store lock, prepares the statement object, runs it, reads its rows, closes it and
-// releases the lock; nothing else happens in between. A statement fails (false, or a
-// `TextTable` with `ok` false and no rows) when the store is not open, the statement is
-// wrong, the file is locked beyond the busy timeout, or the calling worker has been cancelled
-// (checked under the lock, so nothing of an abandoned worker lands after it was abandoned).
+// releases the lock; nothing else happens in between. A statement fails (a failed `Status`,
+// or a `TextTable` with `ok` false, no rows and its `error`) when the store is not open, the
+// statement is wrong, the file is locked beyond the busy timeout (a few seconds), the disk
+// is full or read-only, or the calling worker has been cancelled (checked under the lock, so
+// nothing of an abandoned worker lands after it was abandoned). The cause of a failure is
+// SQLite's own message (GBK), or the program's words for a store not open or a cancelled worker.
 // `runTogether` runs several statements in one hold of the lock and one transaction, so no
 // other use of the file, in this process or another, sees some of them without the rest.
 // `runInsertOnly` runs a text only when it is one statement with nothing but blanks after it
@@ -25,6 +27,7 @@
 #include <variant>
 #include <vector>
 
+#include "base/status.h"
 #include "store/store_lock.h"
 
 struct sqlite3;
@@ -46,6 +49,7 @@ struct TextTable {
   bool ok = false;
   int columnCount = 0;
   std::vector<std::vector<std::string>> rows;
+  std::string error;  // the cause when not ok
 
   int rowCount() const { return static_cast<int>(rows.size()); }
 };
@@ -58,32 +62,41 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   // `path` is a file-system path, as the OS spells it. An open store is closed first.
-  bool openStore(const std::string& path);
+  Status openStore(const std::string& path);
   void closeStore();
   bool isOpen() const;
 
   // Prepares and steps one statement once (only the first of several runs).
-  bool runStatement(std::string_view sql, const std::vector<SqlValue>& values = {});
+  Status runStatement(std::string_view sql, const std::vector<SqlValue>& values = {});
   // Executes the text directly on the connection.
-  bool execStatement(std::string_view sql);
+  Status execStatement(std::string_view sql);
   // Steps a statement to its end and returns its rows; `columnCount` is known even without rows.
   TextTable queryTable(std::string_view sql, const std::vector<SqlValue>& values = {});
-  // The number of stored articles whose address is `url` exactly; 0 when the query fails.
-  int countArticlesWithUrl(std::string_view url);
-  // Each statement in order; one that fails does not stop the others, and what succeeded is
-  // committed. True when all succeeded; false, with nothing run, when the store is unusable,
-  // the transaction cannot begin or the caller was cancelled meanwhile, and with nothing kept
-  // when the commit fails.
-  bool runTogether(const std::vector<BoundStatement>& statements);
-  // One insert into `table` and nothing else (see the contract); false when refused or failed.
-  bool runInsertOnly(std::string_view sql, std::string_view table);
+  // The number of stored articles whose address is `url` exactly, into `count` (0 when the
+  // query fails).
+  Status countArticlesWithUrl(std::string_view url, int& count);
+  // The statements in order, in one transaction: all of them are kept or none. The first that
+  // fails ends the group, everything is rolled back and its cause returned; so is a store
+  // that is unusable, a transaction that cannot begin, a caller cancelled meanwhile and a
+  // commit that fails. SQLite may roll the transaction back on its own (a full disk): the
+  // statements after it then never run outside it.
+  Status runTogether(const std::vector<BoundStatement>& statements);
+  // One insert into `table` and nothing else (see the contract); a failure when refused or failed.
+  Status runInsertOnly(std::string_view sql, std::string_view table);
   void waitForCurrentUse();
 
  private:
-  bool prepare(std::string_view sql, const std::vector<SqlValue>& values);
-  bool step(std::string_view sql, const std::vector<SqlValue>& values);
+  Status prepare(std::string_view sql, const std::vector<SqlValue>& values);
+  Status step(std::string_view sql, const std::vector<SqlValue>& values);
   void finalize();
-  bool usable() const;
+  // Ends an open transaction without keeping any of it.
+  void rollBack();
+  // Prepares and steps `sql` under the authorizer `runInsertOnly` has set.
+  Status stepInsertOnly(std::string_view sql);
+  // Why the store cannot be used now, or a success; checked under the lock.
+  Status usable() const;
+  // The connection's last error, as a failure.
+  Status lastError() const;
 
   mutable StoreLock lock_;
   sqlite3* connection_ = nullptr;

@@ -31,22 +31,30 @@ bool onlyBlanks(const char* from, const char* end) {
 
 }  // namespace
 
-bool Database::runInsertOnly(std::string_view sql, std::string_view table) {
+Status Database::runInsertOnly(std::string_view sql, std::string_view table) {
   StoreLockHold hold(lock_);
-  if (!hold.held() || !usable()) return false;
+  if (!hold.held()) return Status::failure("程序正在退出或任务已取消");
+  if (Status ready = usable(); !ready) return ready;
   InsertTarget target{asciiLowered(gbkToUtf8(table))};
   // Kept through the step as well: a statement SQLite prepares again there is checked again.
   sqlite3_set_authorizer(connection_, &allowOnlyInsertInto, &target);
-  const std::string utf8 = gbkToUtf8(sql);
-  const char* tail = nullptr;
-  bool done = sqlite3_prepare_v2(connection_, utf8.c_str(), static_cast<int>(utf8.size()), &statement_,
-                                 &tail) == SQLITE_OK &&
-              statement_ && onlyBlanks(tail, utf8.c_str() + utf8.size()) &&
-              sqlite3_bind_parameter_count(statement_) == 0;
-  if (done) done = sqlite3_step(statement_) == SQLITE_DONE;
+  const Status result = stepInsertOnly(sql);
   finalize();
   sqlite3_set_authorizer(connection_, nullptr, nullptr);
-  return done;
+  return result;
+}
+
+Status Database::stepInsertOnly(std::string_view sql) {
+  const std::string utf8 = gbkToUtf8(sql);
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v2(connection_, utf8.c_str(), static_cast<int>(utf8.size()), &statement_, &tail) !=
+      SQLITE_OK)
+    return lastError();
+  if (!statement_) return Status::failure("没有可执行的SQL语句");
+  if (!onlyBlanks(tail, utf8.c_str() + utf8.size())) return Status::failure("语句之后还有其他内容");
+  if (sqlite3_bind_parameter_count(statement_) != 0) return Status::failure("语句含有参数");
+  if (sqlite3_step(statement_) != SQLITE_DONE) return lastError();
+  return Status::success();
 }
 
 }  // namespace zorvqi

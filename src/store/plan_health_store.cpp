@@ -30,7 +30,7 @@ std::vector<PlanHealth> healthRows(const TextTable& table) {
 
 }  // namespace
 
-bool ensurePlanHealthTable(Database& database) {
+Status ensurePlanHealthTable(Database& database) {
   return database.runStatement(
       "CREATE TABLE IF NOT EXISTS planhealth (planid INTEGER PRIMARY KEY, outcome TEXT, cause TEXT, "
       "since TEXT, failing INTEGER, lastok TEXT, waituntil INTEGER)");
@@ -48,7 +48,7 @@ std::vector<PlanHealth> readAllPlanHealth(Database& database) {
       database.queryTable(std::string("SELECT ") + kColumns + " FROM planhealth ORDER BY planid"));
 }
 
-bool writePlanHealth(Database& database, const PlanHealth& health) {
+Status writePlanHealth(Database& database, const PlanHealth& health) {
   return database.runStatement(
       std::string("INSERT OR REPLACE INTO planhealth (") + kColumns + ") VALUES (?,?,?,?,?,?,?)",
       {std::int64_t{health.planId}, health.outcome, health.cause, health.since,

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "base/status.h"
+
 namespace zorvqi {
 
 class Database;
@@ -30,9 +32,9 @@ struct PlanHealth {
   bool operator==(const PlanHealth&) const = default;
 };
 
-bool ensurePlanHealthTable(Database& database);
+Status ensurePlanHealthTable(Database& database);
 std::optional<PlanHealth> readPlanHealth(Database& database, int planId);
 std::vector<PlanHealth> readAllPlanHealth(Database& database);
-bool writePlanHealth(Database& database, const PlanHealth& health);
+Status writePlanHealth(Database& database, const PlanHealth& health);
 
 }  // namespace zorvqi

@@ -7,14 +7,11 @@
 #include "base/cancel_flag.h"
 #include "base/clock.h"
 #include "extract/find_matches.h"
+#include "monitor/plan_worker_fixture.h"
 #include "monitor/program_state.h"
 #include "monitor/recording_view.h"
 #include "store/plan.h"
 #include "store/plan_health_store.h"
-#include "support/page_server.h"
-#include "support/process_settings.h"
-#include "support/store_files.h"
-#include "support/temp_dir.h"
 #include "text/template_refs.h"
 
 namespace zorvqi {
@@ -22,70 +19,9 @@ namespace {
 
 using testing::RecordingView;
 
-struct Item {
-  std::string href;
-  std::string title;
-  std::string id;
-};
-
-// A list page as the fetch returns it: one line, items side by side.
-std::string listPage(const std::vector<Item>& items) {
-  std::string page = "<html><body><ul id=\"list\">";
-  for (const Item& item : items) {
-    page += "<li><a href=\"" + item.href + "\">" + item.title + "</a><span>" + item.id + "</span></li> ";
-  }
-  return page + "</ul></body></html>";
-}
-
-class PlanWorkerTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    zorvqi::testing::createSqliteFile(
-        dir.file("zorv.db"),
-        zorvqi::testing::shippedSchema() + "INSERT INTO rule (id, name) VALUES (1, 'p');");
-    ASSERT_TRUE(db.openStore(dir.file("zorv.db")));
-    plan->id = 1;
-    plan->name = "演示";
-    plan->url = server.url("/list");
-    plan->gbk = true;
-    plan->headers = "User-Agent:test";
-    plan->rule = "<li><a href=\"(.*?)\">(.*?)</a><span>(\\d*)</span></li>";
-    plan->startMarker = "<ul id=\"list\">";
-    plan->endMarker = "</ul>";
-    plan->urlTemplate = "http://site[1]";
-    plan->urlRefs = scanTemplateRefs(plan->urlTemplate);
-    plan->infoTemplate = "编号[3]";
-    plan->infoRefs = scanTemplateRefs(plan->infoTemplate);
-    plan->titleField = 2;
-    plan->idField = 3;
-    plan->detectMode = 5;
-  }
-
-  void servePage(const std::vector<Item>& items) {
-    server.serve("/list", listPage(items), "text/html; charset=gbk");
-  }
-  void run() { runPlanWorker(plan, state, view); }
-  std::vector<std::vector<std::string>> stored() {
-    return db
-        .queryTable("select title, url, other, issoucang, addtime, planname, planid from info order by id")
-        .rows;
-  }
-  std::vector<std::string> ruleRow() {
-    return db.queryTable("select arttile, arturl, lasttime, lastid from rule where id=1").rows.at(0);
-  }
-  void storeOld(const std::string& url) {
-    ASSERT_TRUE(db.runStatement("insert into info(planname,planid,title,url) values('p',1,'old',?)", {url}));
-  }
-
-  FixedClock clock{LocalTime{2020, 5, 3, 9, 7, 5}};
-  zorvqi::testing::ScopedClock clockInForce{clock};
-  zorvqi::testing::TempDir dir;
-  zorvqi::testing::PageServer server;
-  ProgramState state;
-  Database& db = state.database;
-  RecordingView view;
-  std::shared_ptr<Plan> plan = std::make_shared<Plan>();
-};
+using testing::Item;
+using testing::listPage;
+using testing::PlanWorkerTest;
 
 TEST_F(PlanWorkerTest, LookUpModeStoresNewArticlesLastMatchFirst) {
   servePage({{"/a/1", "甲", "1"}, {"/a/2", "乙", "2"}, {"/a/3", "丙", "3"}});
@@ -276,7 +212,8 @@ TEST_F(PlanWorkerTest, FieldsThatNameNoGroupAreEmpty) {
   EXPECT_EQ(stored()[0][2], "");
 }
 
-// Abandoned right after its first article reached the list: nothing more is stored or shown.
+// Abandoned right after its first article was stored and reached the list: nothing more is
+// stored or shown.
 class AbandoningView : public RecordingView {
  public:
   void showNewArticle(const NewArticle& article) override {
@@ -294,19 +231,21 @@ TEST_F(PlanWorkerTest, AnAbandonedRunChangesNothingMore) {
     runPlanWorker(plan, state, abandoning);
   });
   worker.join();
-  EXPECT_TRUE(stored().empty());
-  EXPECT_EQ(abandoning.rows().size(), 1u);
+  ASSERT_EQ(stored().size(), 1u);
+  ASSERT_EQ(abandoning.rows().size(), 1u);
+  EXPECT_EQ(stored()[0][0], abandoning.rows()[0].title);
   EXPECT_EQ(abandoning.countStartingWith("popup:"), 0);
   EXPECT_EQ(abandoning.status().find("执行结束"), std::string::npos);
   EXPECT_EQ(ruleRow()[0], "");
 }
 
-// Abandoned on its third article: the unsorted page is walked from the bottom (101, then 105),
-// so after two stored articles only 101 is safe as the last id; 103 was not reached.
-class AbandonOnThirdView : public RecordingView {
+// Abandoned as its second stored article reaches the list: the unsorted page is walked from
+// the bottom (101, then 105), so after two stored articles only 101 is safe as the last id;
+// 103 was not reached.
+class AbandonOnSecondView : public RecordingView {
  public:
   void showNewArticle(const NewArticle& article) override {
-    if (++inserted_ == 3) threadCancelFlag()->cancel();
+    if (++inserted_ == 2) threadCancelFlag()->cancel();
     RecordingView::showNewArticle(article);
   }
 
@@ -319,7 +258,7 @@ TEST_F(PlanWorkerTest, ACutRunRecordsTheLastIdItCanVouchFor) {
   plan->lastId = 100;
   servePage(
       {{"/t/104", "四", "104"}, {"/t/103", "三", "103"}, {"/t/105", "五", "105"}, {"/t/101", "一", "101"}});
-  AbandonOnThirdView abandoning;
+  AbandonOnSecondView abandoning;
   CancelFlag flag;
   std::thread worker([&] {
     ScopedThreadCancelFlag scope(&flag);

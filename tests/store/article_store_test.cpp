@@ -28,7 +28,7 @@ TEST_P(AwkwardTexts, AreStoredIntactInEveryColumn) {
   const TextTable rows = db.queryTable("select planname,planid,title,url,other,addtime,issoucang from info");
   ASSERT_EQ(rows.rowCount(), 1);
   EXPECT_EQ(rows.rows[0], (std::vector<std::string>{text, "3", text, text, text, "5/3 9:07", "2"}));
-  EXPECT_EQ(db.countArticlesWithUrl(text), 1);
+  EXPECT_EQ(urlCount(db, text), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, AwkwardTexts,
@@ -81,23 +81,25 @@ TEST_F(ArticleStoreTest, ACompareIdArticleCarriesItsPlansProgress) {
   };
   ASSERT_TRUE(storeArticleWithLastId(db, article("103"), 103, 100));  // 101 not reached yet
   ASSERT_TRUE(storeArticleWithLastId(db, article("105"), 105, 100));
-  std::optional<PlanProgress> progress = storedProgress(db, 4);
+  std::optional<PlanProgress> progress;
+  ASSERT_TRUE(storedProgress(db, 4, progress));
   ASSERT_TRUE(progress);
   EXPECT_EQ(progress->lastId, 100);
   EXPECT_EQ(progress->storedAbove, (std::vector<std::int64_t>{103, 105}));
 
   ASSERT_TRUE(storeArticleWithLastId(db, article("101"), 101, 103));
-  progress = storedProgress(db, 4);
+  ASSERT_TRUE(storedProgress(db, 4, progress));
   EXPECT_EQ(progress->lastId, 103);
   EXPECT_EQ(progress->storedAbove, (std::vector<std::int64_t>{105}));
   EXPECT_EQ(scalar("select arttile from rule where id=4"), "旧");  // only lastid moves
   EXPECT_EQ(scalar("select count(*) from info"), "3");
 
   ASSERT_TRUE(recordPlanLatest(db, {.planId = 4, .title = "新", .url = "u", .time = "t", .lastId = 105}));
-  progress = storedProgress(db, 4);
+  ASSERT_TRUE(storedProgress(db, 4, progress));
   EXPECT_EQ(progress->lastId, 105);
   EXPECT_TRUE(progress->storedAbove.empty());
-  EXPECT_FALSE(storedProgress(db, 9));  // no such plan
+  ASSERT_TRUE(storedProgress(db, 9, progress));
+  EXPECT_FALSE(progress);  // no such plan
 }
 
 // A worker abandoned while it waited for the store changes nothing, not even part of it.
@@ -113,13 +115,15 @@ TEST_F(ArticleStoreTest, AnAbandonedStoreLeavesNoPart) {
   EXPECT_EQ(scalar("select lastid from rule"), "100");
 }
 
-// A statement of the group that fails leaves the others to land; the connection is not left
-// inside a transaction afterwards.
-TEST_F(ArticleStoreTest, StatementsRunTogetherKeepWhatSucceeded) {
-  EXPECT_FALSE(db.runTogether({{"insert into info(title) values('a')", {}},
-                               {"insert into nosuchtable values(1)", {}},
-                               {"insert into info(title) values(?)", {std::string("b")}}}));
-  EXPECT_EQ(scalar("select group_concat(title) from info"), "a,b");
+// A statement of the group that fails takes the others with it, so an article's progress never
+// lands without the article; the connection is not left inside a transaction afterwards.
+TEST_F(ArticleStoreTest, StatementsRunTogetherAllOrNone) {
+  const Status failed = db.runTogether({{"insert into info(title) values('a')", {}},
+                                        {"insert into nosuchtable values(1)", {}},
+                                        {"insert into info(title) values(?)", {std::string("b")}}});
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.cause().find("no such table: nosuchtable"), std::string::npos) << failed.cause();
+  EXPECT_EQ(scalar("select count(*) from info"), "0");
   EXPECT_TRUE(db.runTogether({{"insert into info(title) values('c')", {}}}));
   EXPECT_TRUE(db.execStatement("BEGIN; COMMIT;"));  // would fail inside an open transaction
 }

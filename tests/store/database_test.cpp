@@ -85,11 +85,11 @@ TEST_F(StoreTest, CountArticlesWithUrlMatchesTheWholeAddressOnly) {
   for (const char* url : {"http://a/1", "http://a/1", "http://a/12", "http://a/it's"}) {
     ASSERT_TRUE(storeArticle(db, {.planName = "p", .planId = 1, .url = url}));
   }
-  EXPECT_EQ(db.countArticlesWithUrl("http://a/1"), 2);
-  EXPECT_EQ(db.countArticlesWithUrl("http://a/12"), 1);
-  EXPECT_EQ(db.countArticlesWithUrl("http://a/it's"), 1);
-  EXPECT_EQ(db.countArticlesWithUrl("http://a/"), 0);
-  EXPECT_EQ(db.countArticlesWithUrl("' or '1'='1"), 0);
+  EXPECT_EQ(urlCount(db, "http://a/1"), 2);
+  EXPECT_EQ(urlCount(db, "http://a/12"), 1);
+  EXPECT_EQ(urlCount(db, "http://a/it's"), 1);
+  EXPECT_EQ(urlCount(db, "http://a/"), 0);
+  EXPECT_EQ(urlCount(db, "' or '1'='1"), 0);
 }
 
 TEST_F(StoreTest, ACancelledWorkerWritesNothing) {
@@ -135,7 +135,7 @@ TEST_F(StoreTest, ManyThreadsShareTheStoreWithoutLostOrTornResults) {
       for (int i = 0; i < kEach; ++i) {
         const std::string url = "http://site/" + std::to_string(t) + "/" + std::to_string(i);
         if (!storeArticle(db, {.planName = plan, .planId = t, .title = "标题'" + url, .url = url})) ++torn;
-        if (db.countArticlesWithUrl(url) != 1) ++torn;
+        if (urlCount(db, url) != 1) ++torn;
         const TextTable mine =
             db.queryTable("select planname, title, url from info where planid=" + std::to_string(t));
         if (mine.rowCount() != i + 1) ++torn;

@@ -217,8 +217,8 @@ void PlanEditor::savePlan() {
     return;
   }
   if (!outcome.saved) {
-    services_.dialogs.message(std::string(kSaveFailedText) + outcome.statementText, kSaveFailedTitle,
-                              DialogIcon::None, DialogButtons::Ok);
+    services_.dialogs.message(std::string(kSaveFailedText) + outcome.statementText + "\r\n" + outcome.cause,
+                              kSaveFailedTitle, DialogIcon::None, DialogButtons::Ok);
     return;
   }
   setBoxText(*c_.测试编辑框, gbk(QStringLiteral("\r\n　添加成功！　")));

@@ -93,8 +93,8 @@ void OptionsWindow::placeForMode() {
 
 void OptionsWindow::openStoreIfClosed() {
   if (services_.database.isOpen()) return;
-  if (!services_.database.openStore(programFile("zorv.db"))) {
-    services_.dialogs.inform(gbk(QStringLiteral("数据库打开失败！")));
+  if (const Status opened = services_.database.openStore(programFile("zorv.db")); !opened) {
+    services_.dialogs.inform(gbk(QStringLiteral("数据库打开失败！")) + opened.cause());
   }
 }
 
