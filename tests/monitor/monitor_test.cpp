@@ -160,7 +160,8 @@ TEST_F(MonitorTest, NothingSelectedIsRefused) {
   EXPECT_TRUE(runner.ran().empty());
 }
 
-// A round fails only when none of its plans was read; a plan past its time limit failed.
+// A round fails when none of its plans was read (a plan past its time limit failed, one left
+// waiting did not) or when an article could not be stored.
 TEST_F(MonitorTest, ARoundSaysWhetherAnyOfItsPlansWasRead) {
   const struct {
     std::map<int, PlanOutcome> failing;
@@ -172,6 +173,10 @@ TEST_F(MonitorTest, ARoundSaysWhetherAnyOfItsPlansWasRead) {
       {{{1, PlanOutcome::NoRegion}, {2, PlanOutcome::NoMatch}}, false, RoundsEnd::EveryPlanFailed},
       {{{2, PlanOutcome::NothingFetched}}, true, RoundsEnd::EveryPlanFailed},
       {{}, true, RoundsEnd::SomePlanRead},
+      {{{1, PlanOutcome::Waiting}, {2, PlanOutcome::Waiting}}, false, RoundsEnd::SomePlanRead},
+      {{{1, PlanOutcome::Waiting}, {2, PlanOutcome::NoMatch}}, false, RoundsEnd::SomePlanRead},
+      {{{2, PlanOutcome::StoreFailed}}, false, RoundsEnd::StoreFailed},
+      {{{1, PlanOutcome::NoMatch}, {2, PlanOutcome::StoreFailed}}, false, RoundsEnd::StoreFailed},
   };
   for (const auto& c : cases) {
     ScriptedRunner scripted{state.accumulators};
