@@ -83,6 +83,15 @@ class Database {
   Status runTogether(const std::vector<BoundStatement>& statements);
   // One insert into `table` and nothing else (see the contract); a failure when refused or failed.
   Status runInsertOnly(std::string_view sql, std::string_view table);
+  // Each text as `runInsertOnly` runs it, all in one transaction under one hold of the lock,
+  // each in a savepoint of its own and each inserting exactly one row; after each insert the
+  // program's `afterEach` (unguarded; none when empty) runs with the new row's rowid bound to
+  // its "?". One refused or failed (its `afterEach` included) is undone alone and its cause
+  // stands in its place of the result; the others are kept. When the transaction cannot begin,
+  // ends on its own, is cancelled or fails to commit, nothing is kept and every place holds
+  // that cause.
+  std::vector<Status> runInsertsOnly(const std::vector<std::string>& sqls, std::string_view table,
+                                     std::string_view afterEach);
   void waitForCurrentUse();
 
  private:
