@@ -9,6 +9,7 @@
 #include "monitor/program_state.h"
 #include "plans/plan_export.h"
 #include "store/plan_fields.h"
+#include "store/plan_rows.h"
 #include "text/number.h"
 
 namespace zorvqi::cli {
@@ -35,9 +36,10 @@ int runExportCommand(ProgramState& state, const Args& args) {
   const std::optional<std::vector<std::string>> ids = parsePlanIds(args);
   if (!ids) return printUsage(command, false);
   if (!openProgramStore(state.database)) return kExitUsage;
-  const TextTable rules = state.database.queryTable("select * from rule");
+  const TextTable rules = readRuleRows(state.database);
   if (!rules.ok || rules.columnCount <= kRuleId) {
-    printError("zorvqi-cli: cannot read table rule");
+    printError("zorvqi-cli: cannot read table rule: " +
+               (rules.ok ? std::string("too few columns") : rules.error));
     return kExitFailed;
   }
   for (const std::string& id : *ids) {

@@ -25,7 +25,6 @@
 namespace zorvqi {
 namespace {
 
-constexpr int kCompareIdMode = 8;
 constexpr int kCacheReplaceEvery = 20;
 constexpr std::chrono::milliseconds kStorePacing{50};
 
@@ -53,7 +52,8 @@ class WorkerRun {
     const std::string id = decimalText(plan_.id);
     view_.appendRawStatus("\r\n开始提取 方案" + id + " 的新文章 ---- " + nowText(TimeForm::Short));
     view_.appendRawStatus("\r\n正在 采集源码");
-    const FetchReport fetched = fetchPageWithReport(planRequest(plan_));
+    const FetchReport fetched =
+        fetchPageWithReport(planRequest(plan_, state_.reminderSettings.current()->trustedCertificateHosts));
     if (threadWorkAbandoned()) return {};
     const Region region =
         regionToMatch(ExtractCaller::PlanWorker, fetched.text, plan_.startMarker, plan_.endMarker);
@@ -88,7 +88,7 @@ class WorkerRun {
   }
 
  private:
-  bool compareIdMode() const { return plan_.detectMode == kCompareIdMode; }
+  bool compareIdMode() const { return plan_.comparesIds(); }
 
   void prepareLastIds(const std::vector<Match>& matches) {
     std::vector<std::int64_t> ids;
@@ -99,11 +99,12 @@ class WorkerRun {
 
   void prepareCache(int matchCount) {
     if (plan_.cacheCounter == 0) {
-      TextTable rows = database_.queryTable("SELECT url FROM info where planid=" + decimalText(plan_.id) +
-                                            " ORDER BY id DESC limit " + decimalText(matchCount + 3));
+      // A failed read leaves the cache empty: every address is then asked of the store.
+      std::vector<std::string> newest;
+      newestAddresses(database_, plan_.id, matchCount + 3, newest);
       plan_.urlCache.clear();
-      plan_.urlCache.reserve(rows.rows.size());
-      for (auto& row : rows.rows) plan_.urlCache.insert(row.empty() ? std::string() : std::move(row[0]));
+      plan_.urlCache.reserve(newest.size());
+      for (std::string& address : newest) plan_.urlCache.insert(std::move(address));
       plan_.cacheCounter = 1;
       reloaded_ = true;
     } else if (plan_.cacheCounter == kCacheReplaceEvery) {

@@ -9,16 +9,16 @@ const char* const kEnableFirstMessage = "请先将该方案取消禁用！";
 
 std::optional<int> startToggleState(int isdo) {
   if (isdo == kPlanDisabled) return std::nullopt;
-  return isdo == 0 ? 1 : 0;
+  return isdo == kPlanEnabled ? kPlanCheckedAtStart : kPlanEnabled;
 }
 
 int disableToggleState(int isdo) {
-  return isdo == kPlanDisabled ? 1 : kPlanDisabled;
+  return isdo == kPlanDisabled ? kPlanCheckedAtStart : kPlanDisabled;
 }
 
 Status setPlanState(Database& database, int planId, int state) {
-  return database.execStatement("update rule set isdo=" + decimalText(state) +
-                                " where id=" + decimalText(planId));
+  return database.runStatement("update rule set isdo=? where id=?",
+                               {std::int64_t{state}, std::int64_t{planId}});
 }
 
 }  // namespace zorvqi

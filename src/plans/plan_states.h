@@ -6,21 +6,20 @@
 //   kEnableFirstMessage for the user.
 // - `disableToggleState`: 1 for a disabled plan (so re-enabling also checks it at start),
 //   3 for any other.
-// - `setPlanState` runs "update rule set isdo=" + state + " where id=" + id on the connection.
+// - `setPlanState` stores the state in `isdo` of the plan's row.
 // Thread safety: pure functions, except `setPlanState` (as Database).
 #pragma once
 
 #include <optional>
 
 #include "base/status.h"
+#include "store/plan.h"
 
 namespace zorvqi {
 
 class Database;
 
 extern const char* const kEnableFirstMessage;
-
-inline constexpr int kPlanDisabled = 3;
 
 std::optional<int> startToggleState(int isdo);
 int disableToggleState(int isdo);

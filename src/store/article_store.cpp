@@ -61,4 +61,19 @@ Status markFavouriteByUrl(Database& database, const std::string& url) {
   return database.runStatement("update info set issoucang=1 where url=?", {url});
 }
 
+Status setFavourite(Database& database, std::int64_t articleId, bool favourite) {
+  return database.runStatement("update info set issoucang=? where id=?",
+                               {std::int64_t{favourite ? 1 : 0}, articleId});
+}
+
+Status newestAddresses(Database& database, int planId, int count, std::vector<std::string>& addresses) {
+  addresses.clear();
+  TextTable rows = database.queryTable("select url from info where planid=? order by id desc limit ?",
+                                       {std::int64_t{planId}, std::int64_t{count}});
+  if (!rows.ok) return Status::failure(rows.error);
+  addresses.reserve(rows.rows.size());
+  for (auto& row : rows.rows) addresses.push_back(row.empty() ? std::string() : std::move(row[0]));
+  return Status::success();
+}
+
 }  // namespace zorvqi

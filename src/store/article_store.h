@@ -67,4 +67,10 @@ Status recordPlanLatest(Database& database, const PlanLatest& latest);
 // Marks every stored article with this address as a favourite.
 Status markFavouriteByUrl(Database& database, const std::string& url);
 
+// Marks the stored article `articleId` (`info.id`) as a favourite, or a normal article again.
+Status setFavourite(Database& database, std::int64_t articleId, bool favourite);
+
+// The addresses of the plan's `count` newest stored articles, newest first, into `addresses`.
+Status newestAddresses(Database& database, int planId, int count, std::vector<std::string>& addresses);
+
 }  // namespace zorvqi

@@ -17,6 +17,13 @@
 
 namespace zorvqi {
 
+// The stored codes of `isdo`: any other value reads as enabled.
+enum PlanState : int { kPlanEnabled = 0, kPlanCheckedAtStart = 1, kPlanDisabled = 3 };
+
+// The stored codes of `type`: compare-id mode, and the normal list the editor writes for
+// look-up mode (any value but compare-id's looks addresses up).
+enum DetectMode : int { kDetectNormalList = 5, kDetectCompareId = 8 };
+
 struct Plan {
   int id = 0;                // `id`; 0 for a position without a row
   int category = 0;          // `class`: 1-based position in the category list
@@ -36,9 +43,9 @@ struct Plan {
   std::string endMarker;    // `after`
   int titleField = 0;       // `tindex`
   int idField = 0;          // `uindex`
-  int state = 0;            // `isdo`: 0 normal, 1 checked at start, 3 disabled
+  int state = 0;            // `isdo`, a PlanState
   std::int64_t lastId = 0;  // `lastid`
-  int detectMode = 0;       // `type`: 8 compares ids, anything else looks addresses up
+  int detectMode = 0;       // `type`, a DetectMode
   bool post = false;        // from `postinfo`
   std::string postData;     // from `postinfo`
   int decodeMode = 0;       // `tcode`
@@ -47,6 +54,8 @@ struct Plan {
   // plan, each whole (an address is seen only when it is in the set exactly).
   std::unordered_set<std::string> urlCache;
   int cacheCounter = 0;
+
+  bool comparesIds() const { return detectMode == kDetectCompareId; }
 };
 
 }  // namespace zorvqi

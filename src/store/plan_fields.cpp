@@ -13,9 +13,21 @@ constexpr std::string_view kPostMarker = "zorvqi";
 PostInfo readPostInfo(std::string_view text) {
   const std::int64_t flag = textToInt64(text);
   if (flag != 1) return {};
+  // What the editor writes for data that starts with a digit is taken as it stands.
+  const std::string markedStart = "1" + std::string(kPostMarker);
+  if (text.starts_with(markedStart) && text.size() > markedStart.size() && text[markedStart.size()] >= '0' &&
+      text[markedStart.size()] <= '9')
+    return {true, std::string(text.substr(markedStart.size()))};
   std::string data = std::string(kPostMarker) + std::string(text);
   data = gbkReplaceAll(data, std::string(kPostMarker) + decimalText(flag), "");
   return {true, gbkReplaceAll(data, kPostMarker, "")};
+}
+
+std::string postInfoText(bool on, std::string_view data) {
+  if (!on) return {};
+  // Data that starts with a digit would run into the flag: the marker keeps them apart.
+  const bool startsWithDigit = !data.empty() && data.front() >= '0' && data.front() <= '9';
+  return "1" + std::string(startsWithDigit ? kPostMarker : "") + std::string(data);
 }
 
 std::string withUserAgent(std::string_view headers) {

@@ -50,8 +50,16 @@ struct PostInfo {
 };
 
 // POST is on exactly when the leading number of the text is 1; the data is the text after
-// that "1" (the older form "1zorvqi" + data reads the same).
+// that "1" (the older form "1zorvqi" + data reads the same), "zorvqi1" and "zorvqi" taken out
+// of it, but for "1zorvqi" + data that starts with a digit, which is read as it stands.
 PostInfo readPostInfo(std::string_view text);
+// The text `readPostInfo` reads back as `on` and `data`: empty when off, "1" + data, or
+// "1zorvqi" + data when the data starts with a digit.
+std::string postInfoText(bool on, std::string_view data);
+// `code`: "1" for a GBK page, "0" for UTF-8.
+inline std::string gbkFlagText(bool gbk) {
+  return gbk ? "1" : "0";
+}
 
 std::string withUserAgent(std::string_view headers);
 

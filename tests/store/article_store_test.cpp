@@ -128,5 +128,18 @@ TEST_F(ArticleStoreTest, StatementsRunTogetherAllOrNone) {
   EXPECT_TRUE(db.execStatement("BEGIN; COMMIT;"));  // would fail inside an open transaction
 }
 
+TEST_F(ArticleStoreTest, FavouritesAndNewestAddresses) {
+  for (const char* url : {"u/1", "u/2", "u/3"}) ASSERT_TRUE(storeArticle(db, {.planId = 4, .url = url}));
+  ASSERT_TRUE(storeArticle(db, {.planId = 5, .url = "other"}));
+  std::vector<std::string> newest;
+  ASSERT_TRUE(newestAddresses(db, 4, 2, newest));
+  EXPECT_EQ(newest, (std::vector<std::string>{"u/3", "u/2"}));
+
+  ASSERT_TRUE(setFavourite(db, 2, true));
+  EXPECT_EQ(scalar("select group_concat(issoucang) from info"), "0,1,0,0");
+  ASSERT_TRUE(setFavourite(db, 2, false));
+  EXPECT_EQ(scalar("select group_concat(issoucang) from info"), "0,0,0,0");
+}
+
 }  // namespace
 }  // namespace zorvqi

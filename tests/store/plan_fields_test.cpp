@@ -28,6 +28,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // Every "zorvqi1" and every "zorvqi" left goes, inside the data too.
                       PostCase{"1a=zorvqi1x&zorvqib", true, "a=x&b"}));
 
+// What the editor saves reads back as it was typed, data that starts with a digit included.
+TEST(PostInfoText, ReadsBackAsWritten) {
+  for (const char* data : {"a=1&b=2", "2=x", "12=3&y=4", "", "标题=中文", "0"}) {
+    const PostInfo on = readPostInfo(postInfoText(true, data));
+    EXPECT_TRUE(on.on) << data;
+    EXPECT_EQ(on.data, data);
+  }
+  EXPECT_EQ(postInfoText(true, "a=1"), "1a=1");  // the form other users' exports already hold
+  EXPECT_FALSE(readPostInfo(postInfoText(false, "a=1")).on);
+}
+
 struct HeaderCase {
   const char* stored;
   const char* inMemory;

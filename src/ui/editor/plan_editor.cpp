@@ -10,6 +10,8 @@
 #include "extract/rule_syntax.h"
 #include "plans/plan_save.h"
 #include "plans/stored_plan.h"
+#include "store/plan.h"
+#include "store/plan_fields.h"
 #include "text/number.h"
 #include "ui/editor/box_text.h"
 #include "ui/editor/editor_tips.h"
@@ -23,9 +25,6 @@ const char* const kDefaultUserAgentLine =
     "Safari/537.36 SE 2.X MetaSr 1.0";
 
 namespace {
-
-constexpr int kCompareIdMode = 8;
-constexpr int kNormalListMode = 5;
 
 std::string gbk(const QString& text) {
   return fromQString(text);
@@ -49,11 +48,11 @@ void PlanEditor::connectControls() {
   connect(c_.正则框, &QComboBox::currentIndexChanged, this, &PlanEditor::disableSave);
   connect(c_.模式_普通列表, &QRadioButton::clicked, this, [this] {
     showTip(normalListTip());
-    setDetectionMode(kNormalListMode);
+    setDetectionMode(kDetectNormalList);
   });
   connect(c_.模式_比较id, &QRadioButton::clicked, this, [this] {
     showTip(compareIdTip());
-    setDetectionMode(kCompareIdMode);
+    setDetectionMode(kDetectCompareId);
   });
   connect(c_.post选择框, &QCheckBox::clicked, this, &PlanEditor::postSwitchClicked);
   connect(c_.按钮_保存配置, &QPushButton::clicked, this, &PlanEditor::savePlan);
@@ -102,9 +101,9 @@ void PlanEditor::showTip(const QString& tip) {
 
 void PlanEditor::setDetectionMode(int mode) {
   services_.memory.detectionMode = mode;
-  c_.模式_比较id->setChecked(mode == kCompareIdMode);
-  c_.模式_普通列表->setChecked(mode != kCompareIdMode);
-  c_.uindex框->setEnabled(mode == kCompareIdMode);
+  c_.模式_比较id->setChecked(mode == kDetectCompareId);
+  c_.模式_普通列表->setChecked(mode != kDetectCompareId);
+  c_.uindex框->setEnabled(mode == kDetectCompareId);
 }
 
 void PlanEditor::postSwitchClicked(bool checked) {
@@ -193,7 +192,7 @@ void PlanEditor::showStoredPlan(int planId, bool asCopy) {
 void PlanEditor::savePlan() {
   if (c_.uindex框->text().isEmpty()) c_.uindex框->setText(QStringLiteral("0"));
   PlanValues values;
-  values.code = c_.gbk->isChecked() ? "1" : "0";
+  values.code = gbkFlagText(c_.gbk->isChecked());
   values.url = lineText(*c_.编辑框_网址);
   values.before = lineText(*c_.采集前);
   values.after = lineText(*c_.采集后);
@@ -208,7 +207,7 @@ void PlanEditor::savePlan() {
   values.category = category.isValid() ? category.toInt() : 1;
   values.name = lineText(*c_.编辑框_站名);
   values.type = decimalText(services_.memory.detectionMode);
-  values.postinfo = c_.post选择框->isChecked() ? "1" + lineText(*c_.POST数据框) : std::string();
+  values.postinfo = postInfoText(c_.post选择框->isChecked(), lineText(*c_.POST数据框));
   values.tcode = c_.解码选择框->isChecked() ? gbk(c_.转码标签->text()) : std::string();
   const PlanSaveOutcome outcome =
       zorvqi::savePlan(services_.database, values, textToInt64(lineText(*c_.项目编号框)));

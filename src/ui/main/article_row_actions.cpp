@@ -98,8 +98,7 @@ void ArticleRowActions::toggleFavourite() {
   const bool makeFavourite = cell(a, kStateColumn) == "0";
   status_.setStatus(makeFavourite ? utf8ToGbk("文章收藏成功！")
                                   : utf8ToGbk("已移出收藏夹！ 刷新收藏夹可见效果"));
-  database_.runStatement("update info set issoucang=? where id=?",
-                         {std::int64_t{makeFavourite ? 1 : 0}, textToInt64(id)});
+  setFavourite(database_, textToInt64(id), makeFavourite);
 }
 
 void ArticleRowActions::exportSelectedRows() {

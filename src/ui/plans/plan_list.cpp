@@ -10,6 +10,7 @@
 #include "plans/plan_states.h"
 #include "store/database.h"
 #include "store/plan_fields.h"
+#include "store/plan_rows.h"
 #include "text/number.h"
 #include "ui/editor/plan_editor.h"
 #include "ui/qtsupport/qt_text.h"
@@ -82,7 +83,7 @@ void PlanList::createMenu() {
 void PlanList::fillPlanList() {
   list_.clear();
   list_.setColumnCount(0);
-  const TextTable rules = services_.database.queryTable("select * from rule");
+  const TextTable rules = readRuleRows(services_.database);
   const QStringList captions = columnCaptions(services_.database, rules.columnCount);
   list_.setColumnCount(static_cast<int>(captions.size()));
   list_.setHeaderLabels(captions);
@@ -150,7 +151,8 @@ void PlanList::deletePlan() {
       fromQString(QStringLiteral("不需要时推荐你右击禁用 或 改作它用！\r\n\r\n是否坚持要删除它？")),
       fromQString(QStringLiteral("确定要删除？")), DialogIcon::None, DialogButtons::OkCancel);
   if (answer != DialogAnswer::Ok) return;
-  services_.database.execStatement("DELETE FROM rule WHERE id=" + decimalText(id));
+  if (const Status deleted = zorvqi::deletePlan(services_.database, id); !deleted)
+    services_.dialogs.inform(fromQString(QStringLiteral("删除失败：")) + deleted.cause());
   fillPlanList();
   // The refilled list is drawn before the option controls load; no user input runs meanwhile.
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

@@ -1,8 +1,8 @@
 // 项目列表框, the plan list of the window "方案 与 选项设置", and its menu 方案菜单.
 //
 // Contract:
-// - `fillPlanList` empties the list (rows and columns) and fills it from "select * from
-//   rule": one column per column of the table, column 0 without caption 22 wide, column 3
+// - `fillPlanList` empties the list (rows and columns) and fills it from every row of `rule`
+//   (store/plan_rows.h): one column per column of the table, column 0 without caption 22 wide, column 3
 //   "方案名称" 80 wide, every other one 0 wide captioned with its index and the column's name;
 //   one row per plan in the order the store gives them, cell k the value of column k as text,
 //   the row's check box set when `isdo` reads "1". Ticking a check box stores nothing.
