@@ -1,12 +1,21 @@
 #include "notify/mail_account.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "notify/mail_presets.h"
 #include "text/gbk_string.h"
 
 namespace zorvqi {
 namespace {
+
+constexpr std::string_view kClearScheme = "smtp://";
+
+// Whether `address` opens with "smtp://", ASCII case ignored.
+bool namesClearScheme(const std::string& address) {
+  return address.size() >= kClearScheme.size() &&
+         asciiLowered(address.substr(0, kClearScheme.size())) == kClearScheme;
+}
 
 std::optional<int> portNumber(const std::string& text) {
   if (text.empty() || text.size() > 5 ||
@@ -44,11 +53,14 @@ std::optional<std::pair<std::string, int>> hostAndPort(const std::string& addres
 
 std::optional<SmtpServer> mailServer(const std::string& serverAddress, const std::string& domain,
                                      const std::string& certificateFile) {
-  const std::string address = std::string(trimBlanks(serverAddress));
+  std::string address = std::string(trimBlanks(serverAddress));
   if (address.empty()) return SmtpServer{mailServerFor(domain), kMailPort, certificateFile};
+  const bool inClear = namesClearScheme(address);
+  if (inClear) address.erase(0, kClearScheme.size());
+  if (address.empty()) return std::nullopt;
   const auto parts = hostAndPort(address);
   if (!parts) return std::nullopt;
-  return SmtpServer{parts->first, parts->second, certificateFile};
+  return SmtpServer{parts->first, parts->second, certificateFile, inClear};
 }
 
 std::string senderAddress(const std::string& account, const std::string& domain) {

@@ -31,7 +31,10 @@ void MailSender::sendReminderMail(StatusLines& status, const RoundCollection& ro
                                          {mail.from, mail.to, composeMail(mail)}, limits_);
   switch (result.outcome) {
     case SmtpOutcome::Done:
-      status.appendStatus("已发邮件通知");
+      status.appendStatus(server->inClear ? "已发邮件通知（未加密）" : "已发邮件通知");
+      break;
+    case SmtpOutcome::NoTls:
+      status.appendStatus("邮件通知失败：服务器不支持加密连接");
       break;
     case SmtpOutcome::ConnectFailed:
       status.appendStatus(kConnectFailedLine);

@@ -60,6 +60,7 @@ class SmtpTransfer {
     }
     const CURLcode result = curl_easy_perform(handle_);
     if (result == CURLE_OK && loggedIn_) return {SmtpOutcome::Done, ""};
+    if (result == CURLE_USE_SSL_FAILED) return {SmtpOutcome::NoTls, "服务器不支持加密连接"};
     if (!mailFromSent_) return {SmtpOutcome::ConnectFailed, connectFailureCause(result)};
     return {SmtpOutcome::Refused, refusal_.empty() || cancelled_ ? reason(result) : refusal_};
   }
@@ -74,7 +75,10 @@ class SmtpTransfer {
     curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorBuffer_);
     curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits_.connectTimeout.count()));
     curl_easy_setopt(handle_, CURLOPT_TIMEOUT_MS, static_cast<long>(limits_.totalTimeout.count()));
-    curl_easy_setopt(handle_, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+    // With ALL, a server that hides STARTTLS or refuses it fails with CURLE_USE_SSL_FAILED
+    // before AUTH; TRY would log in in clear, which anyone on the path can force.
+    curl_easy_setopt(handle_, CURLOPT_USE_SSL,
+                     static_cast<long>(server_.inClear ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     if (!server_.certificateFile.empty())
       curl_easy_setopt(handle_, CURLOPT_CAINFO, server_.certificateFile.c_str());
     curl_easy_setopt(handle_, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
@@ -199,7 +203,7 @@ std::string smtpUrl(const SmtpServer& server) {
   const bool bare6 =
       !server.host.empty() && server.host.find(':') != std::string::npos && server.host.front() != '[';
   const std::string host = bare6 ? "[" + server.host + "]" : server.host;
-  const char* scheme = server.port == kImplicitTlsPort ? "smtps://" : "smtp://";
+  const char* scheme = server.port == kImplicitTlsPort && !server.inClear ? "smtps://" : "smtp://";
   return scheme + host + ":" + std::to_string(server.port);
 }
 

@@ -56,13 +56,13 @@ TEST(ReminderDelivery, ARoundWithNewArticlesMailsAndPostsThem) {
                                                       {"发件人密码", "secret"},
                                                       {"邮件标题", "提醒"},
                                                       {"发件服务器", "1"},
-                                                      {"发件服务器地址", smtp.address()},
+                                                      {"发件服务器地址", smtp.clearAddress()},
                                                       {"posturl", receiver.url("/receive")}};
   for (const auto& [key, value] : keys) ASSERT_TRUE(settings.write(kConfigSection, key, value));
 
   const auto round = testing::runCli({"--dir", dir.path().string(), "round"});
   EXPECT_EQ(round.exitStatus, 0) << round.err;
-  for (const char* line : {"已发邮件通知", "已发出邮件提醒指令", "已POST提醒"})
+  for (const char* line : {"已发邮件通知（未加密）", "已发出邮件提醒指令", "已POST提醒"})
     EXPECT_NE(round.out.find(gbkToUtf8(line)), std::string::npos) << line << "\n" << round.out;
 
   const auto mails = smtp.received();

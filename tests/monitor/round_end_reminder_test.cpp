@@ -28,7 +28,7 @@ class RoundEndReminderTest : public ::testing::Test {
     s.senderAccount = "me";
     s.senderPassword = "secret";
     s.mailDomain = "163.com";
-    s.mailServerAddress = smtp.address();
+    s.mailServerAddress = smtp.clearAddress();
     s.postAddress = receiver.url("/receive");
     return s;
   }
@@ -54,7 +54,7 @@ TEST_F(RoundEndReminderTest, MailThenPushThenTheClosingLine) {
   roundEndReminder(state, view, {&mail, &push});
 
   const auto at =
-      positions({"已发邮件通知", "已发出邮件提醒指令", "已POST提醒",
+      positions({"已发邮件通知（未加密）", "已发出邮件提醒指令", "已POST提醒",
                  "发现有新文章！单击托盘图标、左上角全部文章按钮或使用快捷键Alt+Q均可更新列表！"});
   for (std::size_t p : at) ASSERT_NE(p, std::string::npos) << view.status();
   EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << view.status();

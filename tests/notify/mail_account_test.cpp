@@ -10,6 +10,7 @@ struct AddressCase {
   bool usable;
   const char* host;
   int port;
+  bool inClear = false;
 };
 
 class ServerAddressTable : public ::testing::TestWithParam<AddressCase> {};
@@ -21,6 +22,7 @@ TEST_P(ServerAddressTable, ReplacesThePresetServerWhenSet) {
   if (!server) return;
   EXPECT_EQ(server->host, c.host) << c.setting;
   EXPECT_EQ(server->port, c.port) << c.setting;
+  EXPECT_EQ(server->inClear, c.inClear) << c.setting;
   EXPECT_EQ(server->certificateFile, "/ca.pem");
 }
 
@@ -36,7 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
                       AddressCase{"host:", false, "", 0}, AddressCase{"host:0", false, "", 0},
                       AddressCase{"host:65536", false, "", 0}, AddressCase{"host:25x", false, "", 0},
                       AddressCase{":25", false, "", 0}, AddressCase{"[::1", false, "", 0},
-                      AddressCase{"[::1]x", false, "", 0}));
+                      AddressCase{"[::1]x", false, "", 0},
+                      // only an address the user writes as smtp:// is sent to in clear
+                      AddressCase{" smtp://127.0.0.1:2525", true, "127.0.0.1", 2525, true},
+                      AddressCase{"SMTP://mail.example.org", true, "mail.example.org", 25, true},
+                      AddressCase{"smtp://[::1]:465", true, "::1", 465, true},
+                      AddressCase{"smtp://", false, "", 0}, AddressCase{"smtp://host:x", false, "", 0}));
 
 TEST(MailAccount, SenderAddressAddsTheDomainUnlessTheAccountHasOne) {
   EXPECT_EQ(senderAddress("me", "163.com"), "me@163.com");
@@ -50,6 +57,7 @@ TEST(MailAccount, ImplicitTlsOnPort465) {
   EXPECT_EQ(smtpUrl({"smtp.163.com", 25, ""}), "smtp://smtp.163.com:25");
   EXPECT_EQ(smtpUrl({"smtp.163.com", 465, ""}), "smtps://smtp.163.com:465");
   EXPECT_EQ(smtpUrl({"::1", 587, ""}), "smtp://[::1]:587");
+  EXPECT_EQ(smtpUrl({"smtp.163.com", 465, "", true}), "smtp://smtp.163.com:465");
 }
 
 }  // namespace

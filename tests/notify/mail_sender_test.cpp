@@ -15,11 +15,14 @@ using testing::LoopbackSmtpServer;
 using testing::SmtpServerOptions;
 
 const char* const kConnectFailed = "邮件通知失败！请检查配置或网络！";
+const char* const kNoTls = "邮件通知失败：服务器不支持加密连接";
 
 class MailSenderTest : public testing::ReminderFixture {
  protected:
-  // Mail on, an account at the second preset, the server reached through its address.
-  void useServer(const LoopbackSmtpServer& server, const std::string& password = "secret") {
+  // Mail on, an account at the second preset, the server reached through its address, named
+  // as one to send to in clear unless `overTls`.
+  void useServer(const LoopbackSmtpServer& server, const std::string& password = "secret",
+                 bool overTls = false) {
     ASSERT_TRUE(server.started());
     store("提醒方式", "1000100");
     store("收件人账号", "you@example.org");
@@ -27,7 +30,7 @@ class MailSenderTest : public testing::ReminderFixture {
     store("发件人密码", password);
     store("邮件标题", "提醒");
     store("发件服务器", "1");
-    store("发件服务器地址", server.address());
+    store("发件服务器地址", overTls ? server.address() : server.clearAddress());
     load();
   }
   // The round end: the mail rule, then the mail with what the round collected.
@@ -50,7 +53,7 @@ TEST_F(MailSenderTest, TwoQualifyingArticlesMakeOneMailWithTwoLines) {
   collect({"第一篇", "第二篇"});
   endRound();
 
-  EXPECT_EQ(status.lines(), std::vector<std::string>{"已发邮件通知"});
+  EXPECT_EQ(status.lines(), std::vector<std::string>{"已发邮件通知（未加密）"});
   const auto mails = server.received();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].subject, gbkToUtf8("发现 2 篇新文章 " + subject));
@@ -86,6 +89,7 @@ struct RefusalCase {
   const char* password;
   const char* recipient;
   const char* line;
+  bool overTls = false;
 };
 
 class MailRefusals : public MailSenderTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -93,13 +97,16 @@ class MailRefusals : public MailSenderTest, public ::testing::WithParamInterface
 TEST_P(MailRefusals, ReportTheirLineAndDeliverNothing) {
   const RefusalCase& c = GetParam();
   LoopbackSmtpServer server(c.server);
-  useServer(server, c.password);
+  useServer(server, c.password, c.overTls);
   store("收件人账号", c.recipient);
   load();
   collect({"标题"});
   endRound();
   EXPECT_EQ(status.lines(), std::vector<std::string>{c.line}) << c.name;
   EXPECT_TRUE(server.received().empty()) << c.name;
+  if (c.overTls) {
+    EXPECT_TRUE(server.events().empty()) << c.name << ": a password went out";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +118,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {.startTls = true},
                     "secret",
                     "you@example.org",
-                    kConnectFailed},
+                    kConnectFailed,
+                    true},
+        RefusalCase{"StartTlsNotOffered", {}, "secret", "you@example.org", kNoTls, true},
+        RefusalCase{
+            "StartTlsAnswered454", {.refuseStartTls = true}, "secret", "you@example.org", kNoTls, true},
         RefusalCase{"RecipientRefused",
                     {.refuseRecipient = "nobody@example.org"},
                     "secret",
@@ -121,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MailSenderTest, StartTlsWithTheCertificateOfTheSettingLogsInOverTls) {
   LoopbackSmtpServer server(SmtpServerOptions{.startTls = true});
-  useServer(server);
+  useServer(server, "secret", true);
   store("发件服务器证书", server.certificateFile());
   load();
   collect({"标题"});

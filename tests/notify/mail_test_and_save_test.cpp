@@ -35,18 +35,19 @@ class CountingPump : public EventPump {
 
 class MailTestAndSaveTest : public testing::ReminderFixture {
  protected:
-  // The settings in force: a working account on `server`, recipient old@example.org.
+  // The settings in force: a working account on `server`, named to be sent to in clear,
+  // recipient old@example.org.
   void loadWorkingAccount(const LoopbackSmtpServer& server) {
     ASSERT_TRUE(server.started()) << server.log();
     store("收件人账号", "old@example.org");
     store("发件人账号", "me");
     store("发件人密码", "secret");
     store("邮件标题", "旧标题");
-    store("发件服务器地址", server.address());
+    store("发件服务器地址", server.clearAddress());
     load();
   }
   MailAccountFields entered(const LoopbackSmtpServer& server, const std::string& password) {
-    return {"new@example.org", "新标题", "me", password, 2, "@126.com", server.address(), ""};
+    return {"new@example.org", "新标题", "me", password, 2, "@126.com", server.clearAddress(), ""};
   }
   std::string stored(const char* key) { return file.read(kConfigSection, key); }
 
@@ -70,14 +71,14 @@ TEST_F(MailTestAndSaveTest, ALoginSavesTheFieldsAndTheTestMailUsesTheLoadedSetti
   EXPECT_EQ(stored("发件人账号"), "me");
   EXPECT_EQ(stored("发件人密码"), "secret");
   EXPECT_EQ(stored("发件服务器"), "2");
-  EXPECT_EQ(stored("发件服务器地址"), server.address());
+  EXPECT_EQ(stored("发件服务器地址"), server.clearAddress());
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text, "保存成功！");
   EXPECT_EQ(dialogs.shown()[0].title, kDefaultDialogTitle);
 
   // The login and the mail ran off this thread while it waited through its pump.
   EXPECT_EQ(pump.waits.load(), 2);
-  EXPECT_EQ(status.lines(), std::vector<std::string>{"已发邮件通知"});
+  EXPECT_EQ(status.lines(), std::vector<std::string>{"已发邮件通知（未加密）"});
   const auto mails = server.received();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_EQ(mails[0].to, std::vector<std::string>{"old@example.org"});
@@ -98,7 +99,7 @@ TEST_F(MailTestAndSaveTest, AFailedLoginSavesNothingAndTheTestMailStillGoes) {
   ASSERT_EQ(dialogs.shown().size(), 1u);
   EXPECT_EQ(dialogs.shown()[0].text, "可能是账号密码不匹配导致的！");
   EXPECT_EQ(dialogs.shown()[0].title, "保存出错");
-  EXPECT_EQ(status.lines(), std::vector<std::string>{"已发邮件通知"});
+  EXPECT_EQ(status.lines(), std::vector<std::string>{"已发邮件通知（未加密）"});
   EXPECT_EQ(server.received().size(), 1u);
 }
 
@@ -107,6 +108,22 @@ TEST_F(MailTestAndSaveTest, WithoutLoadedSettingsTheTestMailReportsTheFailedConn
   ASSERT_TRUE(server.started());
   EXPECT_EQ(operation.testAndSaveMail(entered(server, "secret")), MailTestResult::Saved);
   EXPECT_EQ(status.lines(), std::vector<std::string>{"邮件通知失败！请检查配置或网络！"});
+  EXPECT_TRUE(server.received().empty());
+}
+
+// A server (or whoever answers for it) that refuses STARTTLS fails the login check before any
+// password goes out, unless the user names it as one to send to in clear.
+TEST_F(MailTestAndSaveTest, AServerRefusingTlsFailsTheLoginWithoutAPassword) {
+  LoopbackSmtpServer server(SmtpServerOptions{.refuseStartTls = true});
+  loadWorkingAccount(server);
+  store("发件服务器地址", server.address());
+  load();
+  MailAccountFields fields = entered(server, "secret");
+  fields.serverAddress = server.address();
+  EXPECT_EQ(operation.testAndSaveMail(fields), MailTestResult::NotSaved);
+  EXPECT_EQ(stored("发件服务器"), "");
+  EXPECT_EQ(status.lines(), std::vector<std::string>{"邮件通知失败：服务器不支持加密连接"});
+  EXPECT_TRUE(server.events().empty()) << server.events().front();
   EXPECT_TRUE(server.received().empty());
 }
 
@@ -147,6 +164,7 @@ TEST_F(MailTestAndSaveTest, TheEnteredCertificateChecksTheServerAndIsSavedOnlyWi
   LoopbackSmtpServer server(SmtpServerOptions{.startTls = true});
   ASSERT_TRUE(server.started()) << server.log();
   MailAccountFields fields = entered(server, "secret");
+  fields.serverAddress = server.address();
   EXPECT_EQ(operation.testAndSaveMail(fields), MailTestResult::NotSaved);  // the CA store knows it not
   EXPECT_EQ(stored("发件服务器证书"), "");
 

@@ -22,6 +22,11 @@ SmtpServer serverOf(const LoopbackSmtpServer& server, std::string certificate = 
   return {"127.0.0.1", server.port(), std::move(certificate)};
 }
 
+// The server as the user names one to send to in clear.
+SmtpServer clearServerOf(const LoopbackSmtpServer& server) {
+  return {"127.0.0.1", server.port(), "", true};
+}
+
 SmtpEnvelope envelope(const std::string& to = "you@example.org") {
   return {"me@example.org", to, kMessage};
 }
@@ -29,8 +34,8 @@ SmtpEnvelope envelope(const std::string& to = "you@example.org") {
 TEST(SmtpClient, LogsInWithAuthLoginAndSendsOneMail) {
   LoopbackSmtpServer server;
   ASSERT_TRUE(server.started()) << server.log();
-  EXPECT_EQ(checkSmtpLogin(serverOf(server), {"me", "secret"}).outcome, SmtpOutcome::Done);
-  const SmtpResult sent = sendSmtpMail(serverOf(server), {"me", "secret"}, envelope());
+  EXPECT_EQ(checkSmtpLogin(clearServerOf(server), {"me", "secret"}).outcome, SmtpOutcome::Done);
+  const SmtpResult sent = sendSmtpMail(clearServerOf(server), {"me", "secret"}, envelope());
   EXPECT_EQ(sent.outcome, SmtpOutcome::Done) << sent.cause;
   EXPECT_EQ(server.events(), (std::vector<std::string>{"auth LOGIN me ok plain", "auth LOGIN me ok plain"}));
   const auto mails = server.received();
@@ -42,10 +47,11 @@ TEST(SmtpClient, LogsInWithAuthLoginAndSendsOneMail) {
 TEST(SmtpClient, ARefusedLoginFailsTheConnectWithTheServersReply) {
   LoopbackSmtpServer server;
   ASSERT_TRUE(server.started());
-  const SmtpResult check = checkSmtpLogin(serverOf(server), {"me", "wrong"});
+  const SmtpResult check = checkSmtpLogin(clearServerOf(server), {"me", "wrong"});
   EXPECT_EQ(check.outcome, SmtpOutcome::ConnectFailed);
   EXPECT_EQ(check.cause.substr(0, 3), "535") << check.cause;
-  EXPECT_EQ(sendSmtpMail(serverOf(server), {"me", "wrong"}, envelope()).outcome, SmtpOutcome::ConnectFailed);
+  EXPECT_EQ(sendSmtpMail(clearServerOf(server), {"me", "wrong"}, envelope()).outcome,
+            SmtpOutcome::ConnectFailed);
   EXPECT_TRUE(server.received().empty());
 }
 
@@ -53,8 +59,8 @@ TEST(SmtpClient, ARefusedLoginFailsTheConnectWithTheServersReply) {
 TEST(SmtpClient, AServerOfferingNoLoginGetsNoMail) {
   LoopbackSmtpServer server(SmtpServerOptions{.offerAuth = false});
   ASSERT_TRUE(server.started());
-  EXPECT_EQ(checkSmtpLogin(serverOf(server), {"me", "secret"}).outcome, SmtpOutcome::ConnectFailed);
-  const SmtpResult sent = sendSmtpMail(serverOf(server), {"me", "secret"}, envelope());
+  EXPECT_EQ(checkSmtpLogin(clearServerOf(server), {"me", "secret"}).outcome, SmtpOutcome::ConnectFailed);
+  const SmtpResult sent = sendSmtpMail(clearServerOf(server), {"me", "secret"}, envelope());
   EXPECT_EQ(sent.outcome, SmtpOutcome::ConnectFailed);
   EXPECT_FALSE(sent.cause.empty());
   EXPECT_TRUE(server.received().empty());
@@ -63,7 +69,8 @@ TEST(SmtpClient, AServerOfferingNoLoginGetsNoMail) {
 TEST(SmtpClient, ARefusedRecipientIsARefusalWithTheReplyLine) {
   LoopbackSmtpServer server(SmtpServerOptions{.refuseRecipient = "nobody@example.org"});
   ASSERT_TRUE(server.started());
-  const SmtpResult sent = sendSmtpMail(serverOf(server), {"me", "secret"}, envelope("nobody@example.org"));
+  const SmtpResult sent =
+      sendSmtpMail(clearServerOf(server), {"me", "secret"}, envelope("nobody@example.org"));
   EXPECT_EQ(sent.outcome, SmtpOutcome::Refused);
   EXPECT_EQ(sent.cause, "550 5.1.1 <nobody@example.org>: Recipient address rejected");
   EXPECT_TRUE(server.received().empty());
@@ -86,6 +93,37 @@ TEST(SmtpClient, StartTlsWhenOfferedWithTheServersCertificateChecked) {
   EXPECT_EQ(server.events().size(), 1u);
   EXPECT_EQ(server.received().size(), 1u);
 }
+
+struct NoTlsCase {
+  const char* name;
+  SmtpServerOptions server;
+};
+
+class ServersWithoutTls : public ::testing::TestWithParam<NoTlsCase> {};
+
+// Anyone on the path can strip STARTTLS from the server's offer or answer it with 454 for the
+// server: the password must not follow in clear, neither for the login check nor for a mail.
+TEST_P(ServersWithoutTls, GetNoPassword) {
+  LoopbackSmtpServer server(GetParam().server);
+  ASSERT_TRUE(server.started()) << server.log();
+  const SmtpResult check = checkSmtpLogin(serverOf(server), {"me", "secret"});
+  EXPECT_EQ(check.outcome, SmtpOutcome::NoTls) << check.cause;
+  EXPECT_EQ(check.cause, "服务器不支持加密连接");
+  const SmtpResult sent = sendSmtpMail(serverOf(server), {"me", "secret"}, envelope());
+  EXPECT_EQ(sent.outcome, SmtpOutcome::NoTls) << sent.cause;
+  EXPECT_TRUE(server.events().empty()) << server.events().front();
+  EXPECT_TRUE(server.received().empty());
+
+  // Named as a server to send to in clear, the same server takes login and mail without TLS.
+  EXPECT_EQ(sendSmtpMail(clearServerOf(server), {"me", "secret"}, envelope()).outcome, SmtpOutcome::Done);
+  EXPECT_EQ(server.events(), std::vector<std::string>{"auth LOGIN me ok plain"});
+  EXPECT_EQ(server.received().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ServersWithoutTls,
+                         ::testing::Values(NoTlsCase{"StartTlsNotOffered", {}},
+                                           NoTlsCase{"StartTlsAnswered454", {.refuseStartTls = true}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SmtpClient, ASilentServerEndsAtTheConnectLimit) {
   LoopbackSmtpServer server(SmtpServerOptions{.silent = true});

@@ -34,6 +34,7 @@ std::vector<std::string> serverArguments(const std::string& dir, const SmtpServe
                                     o.password};
   if (!o.offerAuth) words.push_back("--no-auth");
   if (o.startTls) words.push_back("--starttls");
+  if (o.refuseStartTls) words.push_back("--refuse-starttls");
   if (o.silent) words.push_back("--silent");
   if (!o.refuseRecipient.empty()) {
     words.push_back("--refuse-rcpt");
@@ -100,6 +101,10 @@ int LoopbackSmtpServer::port() const {
 
 std::string LoopbackSmtpServer::address() const {
   return "127.0.0.1:" + std::to_string(state_->port);
+}
+
+std::string LoopbackSmtpServer::clearAddress() const {
+  return "smtp://" + address();
 }
 
 std::string LoopbackSmtpServer::certificateFile() const {

@@ -5,10 +5,12 @@
 // free port of 127.0.0.1; `started` says whether it did. It logs in `user`/`password` with
 // AUTH LOGIN or PLAIN, or offers no AUTH at all (`offerAuth` false); with `startTls` it offers
 // STARTTLS with a certificate for 127.0.0.1 made at start (`certificateFile`) and AUTH only
-// over TLS; it refuses `refuseRecipient` with a 550; a `silent` server accepts connections
-// and never answers. `received` lists the mails it accepted, in order, as it stored them
-// (the subject decoded by Python's email package); `events` the login attempts, one line
-// each ("auth LOGIN me ok tls"). The destructor kills the server.
+// over TLS; with `refuseStartTls` it offers STARTTLS and AUTH in the clear but answers
+// STARTTLS with "454 TLS not available"; with neither it never offers STARTTLS. It refuses
+// `refuseRecipient` with a 550; a `silent` server accepts connections and never answers.
+// `received` lists the mails it accepted, in order, as it stored them (the subject decoded by
+// Python's email package); `events` the login attempts, one line each ("auth LOGIN me ok
+// tls"). The destructor kills the server.
 // Thread safety: one test thread.
 #pragma once
 
@@ -21,6 +23,7 @@ namespace zorvqi::testing {
 struct SmtpServerOptions {
   bool offerAuth = true;
   bool startTls = false;
+  bool refuseStartTls = false;
   bool silent = false;
   std::string user = "me";
   std::string password = "secret";
@@ -46,6 +49,8 @@ class LoopbackSmtpServer {
   int port() const;
   // "127.0.0.1:PORT", as the "发件服务器地址" setting takes it.
   std::string address() const;
+  // "smtp://127.0.0.1:PORT": the same setting naming the server as one to send to in clear.
+  std::string clearAddress() const;
   std::string certificateFile() const;
   std::vector<ReceivedMail> received() const;
   std::vector<std::string> events() const;

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """A real SMTP server on 127.0.0.1 for the mail tests (aiosmtpd).
 
-Usage: smtp_server.py DIR [--user U --password P] [--no-auth] [--starttls]
+Usage: smtp_server.py DIR [--user U --password P] [--no-auth] [--starttls | --refuse-starttls]
                           [--refuse-rcpt ADDRESS] [--silent]
 
 Writes DIR/port once it listens. Every mail it accepts becomes a folder DIR/mail-N holding
@@ -9,6 +9,9 @@ Writes DIR/port once it listens. Every mail it accepts becomes a folder DIR/mail
 (the Subject header decoded, UTF-8) and `body` (the decoded body bytes). DIR/events gets a line
 per login attempt: "auth MECHANISM LOGIN ok|refused tls|plain". With --starttls it offers
 STARTTLS with a self-signed certificate for 127.0.0.1 (DIR/cert.pem) and AUTH only after it.
+With --refuse-starttls it offers STARTTLS and AUTH in the clear, and answers STARTTLS with
+"454 TLS not available" (what a man in the middle can make any server say). Without either it
+never offers STARTTLS and takes AUTH in the clear.
 --silent accepts connections and never answers. Runs until it is killed.
 """
 import argparse
@@ -23,7 +26,7 @@ import threading
 import time
 
 from aiosmtpd.controller import Controller
-from aiosmtpd.smtp import AuthResult, LoginPassword
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 args = argparse.ArgumentParser()
 args.add_argument("dir")
@@ -31,6 +34,7 @@ args.add_argument("--user", default="me")
 args.add_argument("--password", default="secret")
 args.add_argument("--no-auth", action="store_true")
 args.add_argument("--starttls", action="store_true")
+args.add_argument("--refuse-starttls", action="store_true")
 args.add_argument("--refuse-rcpt", default="")
 args.add_argument("--silent", action="store_true")
 options = args.parse_args()
@@ -111,6 +115,16 @@ def tls_context():
     return context
 
 
+class StartTlsRefusingSmtp(SMTP):
+    async def smtp_STARTTLS(self, arg):
+        await self.push("454 TLS not available")
+
+
+class StartTlsRefusingController(Controller):
+    def factory(self):
+        return StartTlsRefusingSmtp(self.handler, **self.SMTP_kwargs)
+
+
 def run_silent():
     listener = socket.socket()
     listener.bind(("127.0.0.1", 0))
@@ -128,10 +142,12 @@ def main():
     settings = {}
     if not options.no_auth:
         settings.update(authenticator=authenticator, auth_require_tls=options.starttls)
-    if options.starttls:
+    if options.starttls or options.refuse_starttls:
+        # The context makes EHLO offer STARTTLS; the refusing server never uses it.
         settings.update(tls_context=tls_context())
     port = free_port()
-    controller = Controller(Handler(), hostname="127.0.0.1", port=port, **settings)
+    kind = StartTlsRefusingController if options.refuse_starttls else Controller
+    controller = kind(Handler(), hostname="127.0.0.1", port=port, **settings)
     controller.start()
     publish_port(port)
     while True:

@@ -147,7 +147,8 @@ void OptionControls::createMailGroup(QWidget& area) {
   发件服务器地址框->setPlaceholderText(QStringLiteral("可空：host 或 host:port"));
   发件服务器地址框->setToolTip(
       QStringLiteral("发件服务器地址，可为空。为空时使用 smtp.+所选邮箱域名 的25端口；"
-                     "填写 host 或 host:port 则改用该服务器（465端口直接使用TLS）"));
+                     "填写 host 或 host:port 则改用该服务器（465端口直接使用TLS，其他端口须支持STARTTLS）。"
+                     "登录一律加密；写成 smtp://host:port 才不加密发送，密码和邮件以明文经过网络"));
   named(new QLabel(QStringLiteral("证书"), 分组框2), QString(),
         QRect(passwordCaption, serverTop, 36, kFieldHeight));
   发件服务器证书框 = lineEdit(分组框2, QStringLiteral("发件服务器证书框"),
