@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "extract/caller_steps.h"
 #include "extract/find_matches.h"
+#include "extract/match_plan.h"
 #include "extract/rule_syntax.h"
 #include "fetch/fetch_page.h"
 
@@ -76,13 +77,15 @@ int runExtractCommand(ProgramState& /*state*/, const Args& args) {
     printError(argToGbk("zorvqi-cli: cannot read " + parsed->file));
     return kExitFailed;
   }
-  const Region region = regionToMatch(ExtractCaller::PlanWorker, fetchedSource(*input, *parsed),
-                                      parsed->startMarker, parsed->endMarker);
-  if (region.status != RegionStatus::Ready) {
-    printError(failureMessage(ExtractCaller::PlanWorker, region.status));
+  const RuleExpression expression = toExpression(*parsed->rule);
+  const PlanMatch matched =
+      matchPlan(ExtractCaller::PlanWorker, {parsed->startMarker, parsed->endMarker, expression},
+                fetchedSource(*input, *parsed));
+  if (matched.regionStatus != RegionStatus::Ready) {
+    printError(failureMessage(ExtractCaller::PlanWorker, matched.regionStatus));
     return kExitFailed;
   }
-  const MatchList found = searchMatches(toExpression(*parsed->rule), region.text);
+  const MatchList& found = matched.found;
   if (found.matches.empty()) {
     printError(kNoMatchMessage);
     return kExitFailed;

@@ -38,10 +38,6 @@ std::string decodedIfAsked(int mode, const std::string& text) {
 
 }  // namespace
 
-bool fetchGetsMarkers(ExtractCaller caller) {
-  return caller != ExtractCaller::LiveFetch;
-}
-
 Region regionToMatch(ExtractCaller caller, std::string_view source, std::string_view startMarker,
                      std::string_view endMarker) {
   std::string text = caller == ExtractCaller::RuleTest ? normaliseSource(source) : std::string(source);
@@ -68,10 +64,6 @@ std::string_view failureMessage(ExtractCaller caller, RegionStatus status) {
       return kLiveFetchEmptySourceMessage;
   }
   return {};
-}
-
-bool usesLastMatchFirst(ExtractCaller caller) {
-  return caller == ExtractCaller::PlanWorker;
 }
 
 std::string articleAddress(const ArticleRule& rule, const Match& match) {

@@ -2,8 +2,6 @@
 // editor, the monitor's plan worker and the live fetch of one plan.
 //
 // Contract:
-// - fetchGetsMarkers: whether the caller hands the plan's markers to the fetch (which then
-//   makes the lone start-marker check); the live fetch does not.
 // - regionToMatch: from the source as the caller got it, the text the rule runs over, or why
 //   there is none. The rule test normalises the source once more, refuses a source that lacks
 //   a lone start marker, and otherwise matches the whole source when only the start marker is
@@ -11,7 +9,6 @@
 //   when the start marker reads "NULL". An empty source or region is refused.
 // - failureMessage: the caller's own words (GBK) for a refusal; the rule test shows them in
 //   a message box, the worker with appendStatus, the live fetch as a raw status append.
-// - usesLastMatchFirst: the worker walks the matches from the last to the first.
 // - workerArticle / liveArticle: the fields of one match. Both compose the address and the
 //   extra info; the worker decodes the title only and reads the id, the live fetch decodes
 //   title and extra info. A field number that names no group reads as the empty text (an id
@@ -43,11 +40,9 @@ struct Region {
   std::string text;  // empty unless Ready
 };
 
-bool fetchGetsMarkers(ExtractCaller caller);
 Region regionToMatch(ExtractCaller caller, std::string_view source, std::string_view startMarker,
                      std::string_view endMarker);
 std::string_view failureMessage(ExtractCaller caller, RegionStatus status);
-bool usesLastMatchFirst(ExtractCaller caller);
 
 // The messages of failureMessage, by name.
 extern const std::string_view kRuleTestEmptySourceMessage;

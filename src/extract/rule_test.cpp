@@ -2,6 +2,8 @@
 
 #include "extract/caller_steps.h"
 #include "extract/find_matches.h"
+#include "extract/match_plan.h"
+#include "extract/rule_syntax.h"
 #include "text/gbk_string.h"
 #include "text/number.h"
 
@@ -37,19 +39,22 @@ std::string ruleTestSuccessMessage(std::size_t matchCount) {
 
 RuleTestOutcome runRuleTestSteps(const RuleTestInput& input) {
   RuleTestOutcome outcome;
-  Region region = regionToMatch(ExtractCaller::RuleTest, input.source, input.startMarker, input.endMarker);
-  if (region.status != RegionStatus::Ready) {
-    outcome.message = std::string(failureMessage(ExtractCaller::RuleTest, region.status));
+  // Without a rule written yet, the region alone is wanted.
+  const RuleExpression expression = input.ruleWritten ? toExpression(input.rule) : RuleExpression();
+  PlanMatch matched =
+      matchPlan(ExtractCaller::RuleTest, {input.startMarker, input.endMarker, expression}, input.source);
+  if (matched.regionStatus != RegionStatus::Ready) {
+    outcome.message = std::string(failureMessage(ExtractCaller::RuleTest, matched.regionStatus));
     return outcome;
   }
-  outcome.region = std::move(region.text);
+  outcome.region = std::move(matched.region);
   if (!input.ruleWritten) {
     outcome.step = RuleTestStep::NeedsRule;
     outcome.title = kRuleTestNeedsRuleTitle;
     outcome.message = kRuleTestNeedsRuleText;
     return outcome;
   }
-  const MatchList found = searchMatches(toExpression(input.rule), outcome.region);
+  const MatchList& found = matched.found;
   if (found.matches.empty()) {
     outcome.step = RuleTestStep::NoMatch;
     outcome.message = kRuleTestNoMatchMessage;

@@ -11,6 +11,7 @@
 #include "extract/caller_steps.h"
 #include "extract/compose_field.h"
 #include "extract/find_matches.h"
+#include "extract/match_plan.h"
 #include "fetch/fetch_report.h"
 #include "monitor/monitor_view.h"
 #include "monitor/plan_request.h"
@@ -55,18 +56,17 @@ class WorkerRun {
     const FetchReport fetched =
         fetchPageWithReport(planRequest(plan_, state_.reminderSettings.current()->trustedCertificateHosts));
     if (threadWorkAbandoned()) return {};
-    const Region region =
-        regionToMatch(ExtractCaller::PlanWorker, fetched.text, plan_.startMarker, plan_.endMarker);
-    if (region.status != RegionStatus::Ready) {
-      view_.appendStatus(std::string(failureMessage(ExtractCaller::PlanWorker, region.status)));
-      return {outcomeOf(region.status), judgeRun(fetched, plan_, region.status, 0)};
+    const PlanMatch matched =
+        matchPlan(ExtractCaller::PlanWorker, {plan_.startMarker, plan_.endMarker, plan_.rule}, fetched.text);
+    if (matched.regionStatus != RegionStatus::Ready) {
+      view_.appendStatus(std::string(failureMessage(ExtractCaller::PlanWorker, matched.regionStatus)));
+      return {outcomeOf(matched.regionStatus), judgeRun(fetched, plan_, matched.regionStatus, 0)};
     }
     view_.appendRawStatus("、匹配文章");
-    const MatchList found = searchMatches(plan_.rule, region.text);
-    const std::vector<Match>& matches = found.matches;
+    const std::vector<Match>& matches = matched.found.matches;
     view_.appendRawStatus(" 取到 " + decimalText(static_cast<std::int64_t>(matches.size())) + " 篇文章");
-    if (found.capped) view_.appendStatus(std::string(kTooManyMatchesMessage));
-    const RunHealth health = judgeRun(fetched, plan_, region.status, matches.size());
+    if (matched.found.capped) view_.appendStatus(std::string(kTooManyMatchesMessage));
+    const RunHealth health = judgeRun(fetched, plan_, matched.regionStatus, matches.size());
     if (matches.empty()) return {PlanOutcome::NoMatch, health};
 
     if (compareIdMode()) {

@@ -75,15 +75,6 @@ TEST(CallerSteps, SpeakEachCallersWords) {
   EXPECT_EQ(failureMessage(kWorker, RegionStatus::Ready), "");
 }
 
-TEST(CallerSteps, DifferInMarkersAndOrder) {
-  EXPECT_TRUE(fetchGetsMarkers(kTest));
-  EXPECT_TRUE(fetchGetsMarkers(kWorker));
-  EXPECT_FALSE(fetchGetsMarkers(kLive));
-  EXPECT_TRUE(usesLastMatchFirst(kWorker));
-  EXPECT_FALSE(usesLastMatchFirst(kTest));
-  EXPECT_FALSE(usesLastMatchFirst(kLive));
-}
-
 ArticleRule ruleWith(int decodeMode) {
   ArticleRule rule;
   rule.titleField = 2;
