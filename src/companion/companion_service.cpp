@@ -13,6 +13,7 @@ namespace {
 
 constexpr const char* kHtmlType = "text/html; charset=utf-8";
 constexpr const char* kLoopback = "127.0.0.1";
+constexpr int kMisdirected = 421;
 
 // Route patterns are regular expressions: a path's '.' must match only itself.
 std::string exactPathPattern(std::string_view path) {
@@ -25,9 +26,22 @@ std::string exactPathPattern(std::string_view path) {
 }
 
 httplib::Headers safetyHeaders() {
-  return {{"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'"},
-          {"X-Content-Type-Options", "nosniff"},
-          {"Cache-Control", "no-store"}};
+  return {
+      {"Content-Security-Policy", "default-src 'none'; style-src 'unsafe-inline'; frame-ancestors 'none'"},
+      {"X-Frame-Options", "DENY"},
+      {"X-Content-Type-Options", "nosniff"},
+      {"Cache-Control", "no-store"}};
+}
+
+// Whether `host` (a Host header) names this service: "127.0.0.1:PORT" or "localhost:PORT",
+// the name's case ignored. A page of another site whose name was pointed at 127.0.0.1 (DNS
+// rebinding) sends its own name and is refused.
+bool namesThisService(std::string_view host, int port) {
+  const std::string suffix = ":" + std::to_string(port);
+  if (host.size() <= suffix.size() || host.substr(host.size() - suffix.size()) != suffix) return false;
+  std::string name(host.substr(0, host.size() - suffix.size()));
+  for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return name == kLoopback || name == "localhost";
 }
 
 }  // namespace
@@ -44,6 +58,12 @@ std::string CompanionService::baseAddress() const {
 }
 
 void CompanionService::addRoutes(httplib::Server& server) const {
+  server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (namesThisService(req.get_header_value("Host"), port_))
+      return httplib::Server::HandlerResponse::Unhandled;
+    res.status = kMisdirected;
+    return httplib::Server::HandlerResponse::Handled;
+  });
   server.Get(exactPathPattern(kNewsPagePath), [this](const httplib::Request&, httplib::Response& res) {
     res.set_content(newsPageHtml(summary_ ? summary_() : MonitorSummary{}), kHtmlType);
   });

@@ -3,8 +3,12 @@
 // Contract: `start` binds 127.0.0.1 (loopback only) on a port the operating system picks and serves on
 // threads of its own until `stop` or destruction. It answers GET (and HEAD) on the news page
 // path and the QR-code page path of companion_addresses.h with the pages of
-// companion_pages.h, and 404 on every other path or method. Its responses forbid scripts
-// (Content-Security-Policy), so nothing served can run script even if a page were wrong.
+// companion_pages.h, and 404 on every other path or method. A request whose Host is not
+// "127.0.0.1:PORT" or "localhost:PORT" gets 421 and nothing else, so a page of another site
+// that reaches the port through its own name (DNS rebinding) reads nothing. Its responses
+// forbid scripts and framing (Content-Security-Policy with frame-ancestors 'none',
+// X-Frame-Options DENY), so nothing served can run script even if a page were wrong, and no
+// other site can show it in a frame.
 // `start` fails when the service is already running or no port can be bound. `baseAddress`
 // is "http://127.0.0.1:PORT" while running, else empty. The summary source is called on the
 // service's threads (see monitor_summary.h).

@@ -74,6 +74,73 @@ TEST_F(CompanionServiceTest, EscapesAScriptInTheQrValue) {
   EXPECT_TRUE(contains(res->body, "&lt;script&gt;alert(1)&lt;/script&gt;"));
 }
 
+// One request written on a plain socket, so its Host header is exactly `host` (none when
+// empty); returns everything the service answered.
+std::string rawGet(int port, const std::string& pathAndQuery, const std::string& host) {
+  const int sock = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<std::uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  std::string answer;
+  if (::connect(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    const std::string request = "GET " + pathAndQuery + " HTTP/1.1\r\n" +
+                                (host.empty() ? "" : "Host: " + host + "\r\n") + "Connection: close\r\n\r\n";
+    if (::send(sock, request.data(), request.size(), 0) == static_cast<ssize_t>(request.size())) {
+      char buffer[4096];
+      for (ssize_t n; (n = ::recv(sock, buffer, sizeof buffer, 0)) > 0;)
+        answer.append(buffer, static_cast<std::size_t>(n));
+    }
+  }
+  ::close(sock);
+  return answer;
+}
+
+struct HostCase {
+  const char* host;  // "{port}" stands for the service's port
+  bool served;
+};
+
+class CompanionHosts : public CompanionServiceTest, public ::testing::WithParamInterface<HostCase> {};
+
+// A page of another site whose name was pointed at 127.0.0.1 (DNS rebinding) reaches the port
+// with its own name in Host: it must read nothing, neither the news page with the failing
+// plans' names nor anything else.
+TEST_P(CompanionHosts, OnlyTheServicesOwnNamesAreServed) {
+  std::string host = GetParam().host;
+  if (const std::size_t at = host.find("{port}"); at != std::string::npos)
+    host.replace(at, 6, std::to_string(service.port()));
+  for (const std::string& path : {std::string(kNewsPagePath), std::string(kQrPagePath) + "?value=x"}) {
+    const std::string answer = rawGet(service.port(), path, host);
+    const std::string statusLine = answer.substr(0, answer.find("\r\n"));
+    if (GetParam().served) {
+      EXPECT_EQ(statusLine, "HTTP/1.1 200 OK") << host << " " << path;
+    } else {
+      EXPECT_EQ(statusLine, "HTTP/1.1 421 Misdirected Request") << host << " " << path;
+      EXPECT_FALSE(contains(answer, "<html")) << host << " " << path << "\n" << answer;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CompanionHosts,
+    ::testing::Values(HostCase{"127.0.0.1:{port}", true}, HostCase{"localhost:{port}", true},
+                      HostCase{"LocalHost:{port}", true}, HostCase{"rebind.example:{port}", false},
+                      HostCase{"localhost.rebind.example:{port}", false}, HostCase{"127.0.0.1", false},
+                      HostCase{"localhost", false}, HostCase{"127.0.0.1:1{port}", false},
+                      HostCase{"127.0.0.2:{port}", false}, HostCase{"127.0.0.1:{port}.rebind.example", false},
+                      HostCase{"", false}));
+
+TEST_F(CompanionServiceTest, NoOtherSiteMayFrameItsPages) {
+  for (const std::string& path :
+       {std::string(kNewsPagePath), std::string(kQrPagePath) + "?value=x", std::string("/")}) {
+    const auto res = get(path);
+    ASSERT_TRUE(res) << path;
+    EXPECT_EQ(res->get_header_value("X-Frame-Options"), "DENY") << path;
+    EXPECT_TRUE(contains(res->get_header_value("Content-Security-Policy"), "frame-ancestors 'none'")) << path;
+  }
+}
+
 TEST_F(CompanionServiceTest, AnswersEveryOtherPathWith404) {
   for (const char* path : {"/", "/zt/", "/zt/softnews.phpx", "/zt/softnewsXphp", "/zt/soft/qr.php/x",
                            "/x/zt/softnews.php", "/zt/soft/qrXphp", "/favicon.ico"}) {
