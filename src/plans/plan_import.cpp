@@ -1,13 +1,11 @@
 #include "plans/plan_import.h"
 
 #include <array>
-#include <optional>
 
 #include "extract/rule_syntax.h"
 #include "store/database.h"
 #include "text/gbk_string.h"
 #include "text/line_breaks.h"
-#include "text/texts_between.h"
 
 namespace zorvqi {
 
@@ -24,11 +22,27 @@ constexpr std::array<std::string_view, 17> kExportColumns{
     "isdo",   "code",   "url", "before", "after", "regular", "buquan",   "cookie", "tindex",
     "uindex", "oindex", "ua",  "class",  "name",  "type",    "postinfo", "tcode"};
 
+constexpr std::string_view kPieceEnd = ")\r\n";
+constexpr const char* kReasonLead = "-- 原因：";
+// Run on each imported row: an import never checks a plan for the monitor.
+constexpr const char* kImportedUnchecked = "update rule set isdo='0' where rowid=?";
+
+// Why a piece is not one plain insert into `rule`.
+constexpr const char* kNotRuleInsert = "不是向 rule 表插入数据的语句";
+constexpr const char* kBadColumnList = "列名表有误";
+constexpr const char* kNoValues = "列名表之后缺少 values";
+constexpr const char* kBadValueList = "值的列表有误";
+constexpr const char* kBadValue = "值只能是文字、数字或 NULL";
+constexpr const char* kUnclosedQuote = "引号没有闭合";
+constexpr const char* kIncomplete = "语句不完整";
+constexpr const char* kCountMismatch = "列数与值的个数不一致";
+constexpr const char* kTrailingText = "语句之后还有其他内容";
+
 enum class TokenKind { Word, Text, Number, Mark, End, Bad };
 
 struct Token {
   TokenKind kind = TokenKind::End;
-  std::string text;  // a word ASCII-lowered; a mark its one character
+  std::string text;  // a word ASCII-lowered; a mark its one character; a Bad token's reason, if any
 };
 
 bool isBlank(char c) {
@@ -74,7 +88,7 @@ class Tokens {
       ++pos_;
       return {TokenKind::Text, {}};
     }
-    return {TokenKind::Bad, {}};
+    return {TokenKind::Bad, kUnclosedQuote};
   }
   Token number() {
     if (text_[pos_] == '-' || text_[pos_] == '+') ++pos_;
@@ -94,29 +108,69 @@ bool isWord(const Token& token, std::string_view word) {
 bool isMark(const Token& token, char mark) {
   return token.kind == TokenKind::Mark && token.text.size() == 1 && token.text[0] == mark;
 }
-bool isExportColumn(const Token& token) {
-  if (token.kind != TokenKind::Word) return false;
+bool isExportColumn(std::string_view name) {
   for (std::string_view column : kExportColumns) {
-    if (token.text == column) return true;
+    if (name == column) return true;
   }
   return false;
 }
-bool isLiteral(const Token& token) {
-  return token.kind == TokenKind::Text || token.kind == TokenKind::Number || isWord(token, "null");
+// A Bad token's own reason, else `otherwise`.
+std::string reasonOr(const Token& token, const char* otherwise) {
+  return token.kind == TokenKind::Bad && !token.text.empty() ? token.text : std::string(otherwise);
 }
 
-// "(" item ("," item)* ")", counting the items; nothing when an item fails `accepts`.
-template <typename Accepts>
-std::optional<int> parenthesisedList(Tokens& tokens, Accepts accepts) {
-  if (!isMark(tokens.next(), '(')) return std::nullopt;
+// Empty when the token is a column an export may name, else why not.
+std::string columnProblem(const Token& token) {
+  if (token.kind != TokenKind::Word) return reasonOr(token, kBadColumnList);
+  return isExportColumn(token.text) ? std::string() : "列名 " + token.text + " 不允许";
+}
+// Empty when the token is a literal, else why not.
+std::string valueProblem(const Token& token) {
+  const bool literal =
+      token.kind == TokenKind::Text || token.kind == TokenKind::Number || isWord(token, "null");
+  return literal ? std::string() : reasonOr(token, kBadValue);
+}
+
+// "(" item ("," item)* ")": the number of items, or why the text is not such a list.
+struct ListRead {
   int count = 0;
-  for (;;) {
-    if (!accepts(tokens.next())) return std::nullopt;
-    ++count;
+  std::string problem;
+};
+
+ListRead parenthesisedList(Tokens& tokens, std::string (*itemProblem)(const Token&), const char* badList) {
+  const Token open = tokens.next();
+  if (!isMark(open, '(')) return {0, open.kind == TokenKind::End ? kIncomplete : badList};
+  for (int count = 1;; ++count) {
+    const Token item = tokens.next();
+    if (item.kind == TokenKind::End) return {0, kIncomplete};
+    if (std::string problem = itemProblem(item); !problem.empty()) return {0, problem};
     const Token separator = tokens.next();
-    if (isMark(separator, ')')) return count;
-    if (!isMark(separator, ',')) return std::nullopt;
+    if (isMark(separator, ')')) return {count, {}};
+    if (separator.kind == TokenKind::End) return {0, kIncomplete};
+    if (!isMark(separator, ',')) return {0, reasonOr(separator, badList)};
   }
+}
+
+Status refused(std::string reason) {
+  return Status::failure(std::move(reason));
+}
+
+PlanImport tally(const std::vector<std::string>& pieces, const std::vector<Status>& outcomes) {
+  PlanImport import;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (outcomes[i]) {
+      ++import.successes;
+    } else {
+      ++import.failures;
+      import.failureText += pieces[i] + "\r\n" + kReasonLead + outcomes[i].cause() + "\r\n";
+    }
+  }
+  return import;
+}
+
+std::string_view withoutTrailingBlanks(std::string_view text) {
+  while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace
@@ -126,43 +180,60 @@ bool isPlanExportText(std::string_view text) {
 }
 
 std::vector<std::string> cutPlanStatements(std::string_view text) {
+  const std::string_view marker = kImportMarker;
   std::vector<std::string> statements;
-  for (const std::string& piece : textsBetween(text, kImportMarker, ")\r\n")) {
-    statements.push_back("insert" + piece + ")");
+  for (std::size_t pos = 0;;) {
+    const std::size_t open = gbkFind(text, marker, pos);
+    if (open == std::string_view::npos) break;
+    pos = open + marker.size();
+    const std::size_t close = gbkFind(text, kPieceEnd, pos);
+    if (close == std::string_view::npos) {
+      statements.push_back("insert" + std::string(withoutTrailingBlanks(text.substr(pos))));
+      break;
+    }
+    statements.push_back("insert" + std::string(text.substr(pos, close - pos)) + ")");
   }
   return statements;
 }
 
-bool isPlainRuleInsert(std::string_view statement) {
+Status checkPlainRuleInsert(std::string_view statement) {
   Tokens tokens(statement);
   if (!isWord(tokens.next(), "insert") || !isWord(tokens.next(), "into") || !isWord(tokens.next(), "rule")) {
-    return false;
+    return refused(kNotRuleInsert);
   }
-  const std::optional<int> columns = parenthesisedList(tokens, isExportColumn);
-  if (!columns || !isWord(tokens.next(), "values")) return false;
-  const std::optional<int> values = parenthesisedList(tokens, isLiteral);
-  if (!values || *values != *columns) return false;
+  const ListRead columns = parenthesisedList(tokens, columnProblem, kBadColumnList);
+  if (!columns.problem.empty()) return refused(columns.problem);
+  const Token values = tokens.next();
+  if (!isWord(values, "values")) return refused(values.kind == TokenKind::End ? kIncomplete : kNoValues);
+  const ListRead literals = parenthesisedList(tokens, valueProblem, kBadValueList);
+  if (!literals.problem.empty()) return refused(literals.problem);
+  if (literals.count != columns.count) return refused(kCountMismatch);
   Token last = tokens.next();
   if (isMark(last, ';')) last = tokens.next();
-  return last.kind == TokenKind::End;
+  return last.kind == TokenKind::End ? Status::success() : refused(kTrailingText);
 }
 
 PlanImport importPlanStatements(Database& database, std::string_view text) {
-  PlanImport import;
-  for (const std::string& piece : cutPlanStatements(text)) {
-    const RuleExpression statement = toExpression(piece);
-    if (isPlainRuleInsert(statement) && database.runInsertOnly(statement, "rule").ok()) {
-      ++import.successes;
-    } else {
-      ++import.failures;
-      import.failureText += piece + "\r\n";
-    }
+  const std::vector<std::string> pieces = cutPlanStatements(text);
+  std::vector<Status> outcomes(pieces.size());
+  std::vector<std::string> passed;
+  std::vector<std::size_t> passedAt;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    RuleExpression statement = toExpression(pieces[i]);
+    outcomes[i] = checkPlainRuleInsert(statement);
+    if (!outcomes[i]) continue;
+    passed.push_back(std::move(statement));
+    passedAt.push_back(i);
   }
-  return import;
+  if (!passed.empty()) {
+    const std::vector<Status> stored = database.runInsertsOnly(passed, "rule", kImportedUnchecked);
+    for (std::size_t j = 0; j < passedAt.size(); ++j) outcomes[passedAt[j]] = stored[j];
+  }
+  return tally(pieces, outcomes);
 }
 
-bool runFreeSql(Database& database, std::string_view text) {
-  return database.runStatement(toExpression(text)).ok();
+Status runFreeSql(Database& database, std::string_view text) {
+  return database.runStatement(toExpression(text));
 }
 
 SqlTextResult runSqlText(Database& database, std::string_view text) {
@@ -172,13 +243,17 @@ SqlTextResult runSqlText(Database& database, std::string_view text) {
   if (result.planExport) {
     result.import = importPlanStatements(database, withCrLf);
   } else {
-    result.freeSucceeded = runFreeSql(database, withCrLf);
+    result.freeResult = runFreeSql(database, withCrLf);
   }
   return result;
 }
 
 std::string importSummary(const PlanImport& import) {
   return "成功数：" + std::to_string(import.successes) + " 失败数：" + std::to_string(import.failures);
+}
+
+std::string sqlFailedMessage(const Status& failed) {
+  return std::string(kSqlFailedText) + "\r\n" + failed.cause();
 }
 
 }  // namespace zorvqi
