@@ -26,8 +26,6 @@ void applySharedOptions(CURL* handle, const FetchLimits& limits) {
   curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(handle, CURLOPT_MAXREDIRS, kMaxRedirects);
   curl_easy_setopt(handle, CURLOPT_PROXY, "");
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 0L);
-  curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 0L);
   curl_easy_setopt(handle, CURLOPT_HTTP_CONTENT_DECODING, 0L);
   // An in-memory cookie engine: what one leg sets goes with the next, nothing is read or kept.
   curl_easy_setopt(handle, CURLOPT_COOKIEFILE, "");
@@ -55,12 +53,19 @@ void CurlTransfer::setUserCookie(std::string_view host, std::string_view cookie)
   userCookieLines_ = cookieEngineLines(cookie, host);
 }
 
+void CurlTransfer::trustCertificatesOf(const std::vector<std::string>& hosts) {
+  certificates_ = CertificateChecks(hosts);
+}
+
 TransferOutcome CurlTransfer::perform(const FetchLimits& limits) {
   if (!handle_) return {};
   limits_ = limits;
   cancelFlag_ = threadCancelFlag();
   lastActivity_ = std::chrono::steady_clock::now();
   applySharedOptions(handle_, limits);
+  certificates_.applyTo(handle_);
+  errorText_[0] = '\0';
+  curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
   for (const std::string& line : userCookieLines_)
     curl_easy_setopt(handle_, CURLOPT_COOKIELIST, line.c_str());
   curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_);
@@ -88,12 +93,18 @@ TransferOutcome CurlTransfer::perform(const FetchLimits& limits) {
   } else {
     outcome.status = TransferStatus::Failed;
     outcome.failure = failureOf(result);
+    if (outcome.failure == TransferFailure::Certificate) outcome.curlMessage = curlWords(result);
     if (outcome.failure == TransferFailure::Other) outcome.curlMessage = curl_easy_strerror(result);
   }
   outcome.bodyBytes = body_.size();
   if (outcome.status == TransferStatus::Complete || outcome.status == TransferStatus::BodyCapped)
     outcome.body = std::move(body_);
   return outcome;
+}
+
+// The detailed words libcurl left for the failure, else its words for the code.
+std::string CurlTransfer::curlWords(CURLcode result) const {
+  return errorText_[0] != '\0' ? std::string(errorText_) : std::string(curl_easy_strerror(result));
 }
 
 TransferFailure CurlTransfer::failureOf(CURLcode result) const {
@@ -109,8 +120,9 @@ TransferFailure CurlTransfer::failureOf(CURLcode result) const {
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
       return TransferFailure::Interrupted;
-    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
+      return TransferFailure::Certificate;
+    case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:
     case CURLE_SSL_ISSUER_ERROR:

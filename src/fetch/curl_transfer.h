@@ -3,7 +3,8 @@
 // Contract: a `CurlTransfer` owns one easy handle and its header list. The stack sets its
 // own options on `handle()` and adds header lines, then calls `perform` once. Shared
 // settings: HTTP/1.1, redirects followed (at most 10, http and https only), no proxy (a
-// direct connection, whatever the environment says), certificate errors ignored, no
+// direct connection, whatever the environment says), certificates checked on every https leg
+// except those of the hosts given to `trustCertificatesOf` (certificate_checks.h), no
 // automatic content decoding, no signals, the limits of `FetchLimits`, and a cookie engine
 // of its own in memory: cookies a response sets go with the later legs of the same
 // transfer; nothing is read from or written to disk, nothing outlives the transfer. The
@@ -17,7 +18,8 @@
 // chunk is such a failure); `bodyBytes` still tells how much of it arrived. The outcome also
 // tells what answered: the last response's HTTP status and Retry-After value, the address of
 // the last leg, and how the transfer failed (`TransferFailure`, with libcurl's own words for
-// anything else).
+// a refused certificate and for anything else; the last leg's address is then the one whose
+// certificate was refused).
 // Thread safety: one object per request and thread; objects on different threads are
 // independent.
 #pragma once
@@ -30,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fetch/certificate_checks.h"
 #include "fetch/fetch_limits.h"
 
 namespace zorvqi {
@@ -40,7 +43,17 @@ enum class TransferStatus { Complete, BodyCapped, Failed, Cancelled };
 
 // Why a transfer failed. `Interrupted`: the connection broke off once the request was out,
 // before the response was whole.
-enum class TransferFailure { None, NameNotResolved, ConnectionRefused, TimedOut, Tls, Interrupted, Other };
+// `Certificate`: a leg's certificate failed its check.
+enum class TransferFailure {
+  None,
+  NameNotResolved,
+  ConnectionRefused,
+  TimedOut,
+  Tls,
+  Certificate,
+  Interrupted,
+  Other
+};
 
 struct TransferOutcome {
   TransferStatus status = TransferStatus::Failed;
@@ -50,7 +63,7 @@ struct TransferOutcome {
   std::string retryAfter;     // the last response's Retry-After value, blanks trimmed
   std::string finalAddress;   // the address of the last leg
   TransferFailure failure = TransferFailure::None;
-  std::string curlMessage;  // libcurl's words for a failure of kind Other
+  std::string curlMessage;  // libcurl's words for a failure of kind Certificate or Other
 };
 
 class CurlTransfer {
@@ -67,6 +80,8 @@ class CurlTransfer {
   void addHeaderLine(const std::string& line);
   // The user's cookie text, sent to `host` on every leg that stays there.
   void setUserCookie(std::string_view host, std::string_view cookie);
+  // The hosts whose certificates are taken as they are (GBK, as the settings hold them).
+  void trustCertificatesOf(const std::vector<std::string>& hosts);
 
   TransferOutcome perform(const FetchLimits& limits);
 
@@ -75,12 +90,15 @@ class CurlTransfer {
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
   void noteHeaderLine(std::string_view line);
   TransferFailure failureOf(CURLcode result) const;
+  std::string curlWords(CURLcode result) const;
   static int onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded);
   bool shouldStop(curl_off_t uploaded);
 
   CURL* handle_ = nullptr;
   curl_slist* headers_ = nullptr;
   std::vector<std::string> userCookieLines_;
+  CertificateChecks certificates_;
+  char errorText_[CURL_ERROR_SIZE] = {};
   FetchLimits limits_;
   std::string body_;
   bool capped_ = false;

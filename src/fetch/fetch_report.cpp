@@ -8,6 +8,7 @@
 #include "base/cancel_flag.h"
 #include "extract/cut_region.h"
 #include "fetch/page_text_steps.h"
+#include "fetch/request_address.h"
 #include "fetch/winhttp_client.h"
 #include "fetch/wininet_client.h"
 #include "text/gbk_string.h"
@@ -33,6 +34,8 @@ std::string transferCause(const TransferOutcome& transfer) {
       return "访问超时";
     case TransferFailure::Tls:
       return "TLS 连接失败";
+    case TransferFailure::Certificate:
+      return "证书无效：" + transfer.curlMessage + "（主机 " + addressHost(transfer.finalAddress) + "）";
     case TransferFailure::Interrupted:
       return "连接中断（已收到 " + decimalText(static_cast<std::int64_t>(transfer.bodyBytes)) + " 字节）";
     case TransferFailure::Other:
@@ -65,7 +68,7 @@ FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequ
   report.stack = stack;
   report.httpStatus = transfer.httpStatus;
   report.bytes = transfer.bodyBytes;
-  report.finalAddress = std::move(transfer.finalAddress);
+  report.finalAddress = transfer.finalAddress;
   report.retryAfter = transfer.retryAfter;
   PageText page = pageTextOf(transfer.body, request);
   report.passwordForm = holdsPasswordForm(page.text);

@@ -9,7 +9,8 @@
 // status of 400 or more is `HttpError` (error pages are read like any page). A transfer that
 // broke off part way gave no page: it is `Unreachable`, with `bytes` counting the body bytes
 // that came before the break. Causes are the program's words (GBK): the name not resolved,
-// the connection refused, a time-out, a TLS failure, the connection broken off
+// the connection refused, a time-out, a TLS failure, a refused certificate ("证书无效：" with
+// libcurl's reason and the host whose certificate it was), the connection broken off
 // ("连接中断（已收到 N 字节）"), the body cap reached, "HTTP NNN" with its Retry-After value,
 // no start marker, an empty page. Thread safety: as `fetchPage`.
 #pragma once

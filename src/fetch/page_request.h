@@ -2,10 +2,14 @@
 //
 // Contract: every text is GBK. The switches are integers as stored with a plan: only the
 // value 1 turns a switch on. Markers may be empty; they only serve the start-marker check
-// that decides whether the second HTTP stack is tried. Thread safety: a plain value.
+// that decides whether the second HTTP stack is tried. `trustedHosts` are the hosts whose
+// certificates the user takes as they are (`信任证书主机` of the settings in force; the
+// certificate of any other https host is checked, certificate_checks.h); the caller fills
+// them. Thread safety: a plain value.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zorvqi {
 
@@ -19,6 +23,7 @@ struct PageRequest {
   int gzipSwitch = 0;      // 1: a zlib body is decompressed too, and deflate may be asked for
   std::string startMarker;
   std::string endMarker;
+  std::vector<std::string> trustedHosts;
 
   bool isPost() const { return postSwitch == 1; }
 };

@@ -76,6 +76,7 @@ TransferOutcome winHttpTransfer(const PageRequest& request, const FetchLimits& l
   const WinHttpRequestHeaders headers = winHttpRequestHeaders(request);
   for (const std::string& line : headers.lines) transfer.addHeaderLine(line);
   transfer.setUserCookie(addressHost(address), headers.cookie);
+  transfer.trustCertificatesOf(request.trustedHosts);
   return transfer.perform(limits);
 }
 

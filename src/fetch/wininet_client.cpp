@@ -77,6 +77,7 @@ TransferOutcome winInetTransfer(const PageRequest& request, const FetchLimits& l
   setMethodAndBody(transfer.handle(), request);
   for (const std::string& line : headers.lines) transfer.addHeaderLine(line);
   transfer.setUserCookie(addressHost(address), headers.cookie);
+  transfer.trustCertificatesOf(request.trustedHosts);
   return transfer.perform(limits);
 }
 

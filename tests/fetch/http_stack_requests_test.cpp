@@ -205,6 +205,7 @@ Outcome runCase(const StackCase& c, Stack stack) {
     secure.serve("/list", "page");
     RawHttpRecorder first(redirectResponse(secure.url("/list")));
     request.url = first.url(request.url);
+    request.trustedHosts = {"127.0.0.1"};
     fetch();
     recordRawLegs(first, outcome);
     for (const testing::ServedRequest& served : secure.requests()) {

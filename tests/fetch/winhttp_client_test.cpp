@@ -189,12 +189,13 @@ TEST(WinHttpFetch, FollowsRedirects) {
   EXPECT_EQ(server.requests()[1].path, "/new");
 }
 
-TEST(WinHttpFetch, AcceptsASelfSignedCertificate) {
+TEST(WinHttpFetch, AcceptsTheSelfSignedCertificateOfATrustedHost) {
   PageServer server(PageServer::Scheme::HttpsSelfSigned);
   server.serve("/list", "secure page");
   PageRequest request;
   request.url = server.url("/list");
   request.cookie = "s=1";
+  request.trustedHosts = {"127.0.0.1"};
   EXPECT_EQ(winHttpFetch(request), "secure page");
   ASSERT_EQ(server.requests().size(), 1u);
   EXPECT_EQ(server.requests()[0].header("Cookie"), "s=1");

@@ -96,13 +96,14 @@ TEST(WinInetFetch, ErrorStatusBodyIsReturned) {
             "oops");
 }
 
-TEST(WinInetFetch, FollowsRedirectsAndAcceptsASelfSignedCertificate) {
+TEST(WinInetFetch, FollowsRedirectsAndAcceptsTheSelfSignedCertificateOfATrustedHost) {
   PageServer secure(PageServer::Scheme::HttpsSelfSigned);
   secure.serve("/list", "secure page");
   secure.redirect("/old", "/list");
   PageRequest request;
   request.url = secure.url("/old");
   request.cookie = "s=1";
+  request.trustedHosts = {"127.0.0.1"};
   EXPECT_EQ(winInetFetch(request), "secure page");
   ASSERT_EQ(secure.requests().size(), 2u);
   EXPECT_EQ(secure.requests()[1].header("Cookie"), "s=1");
@@ -116,6 +117,7 @@ TEST(WinInetFetch, RedirectToAnotherPortAndSchemeOfTheHostKeepsTheCookie) {
   PageRequest request;
   request.url = plain.url("/old");
   request.cookie = "s=1";
+  request.trustedHosts = {"127.0.0.1"};
   EXPECT_EQ(winInetFetch(request), "secure page");
   ASSERT_EQ(secure.requests().size(), 1u);
   EXPECT_EQ(secure.requests()[0].header("Cookie"), "s=1");

@@ -2,9 +2,12 @@
 
 #include <httplib.h>
 #include <openssl/evp.h>
+#include <openssl/pem.h>
 #include <openssl/x509.h>
+#include <openssl/x509v3.h>
 
 #include <chrono>
+#include <initializer_list>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -44,27 +47,53 @@ struct Certificate {
   }
 };
 
-// A one-day certificate for 127.0.0.1, signed by its own key.
-void makeSelfSigned(Certificate& made) {
+using Extensions = std::initializer_list<std::pair<int, const char*>>;
+
+// A one-day certificate named `commonName` with `extensions` (nid and value), signed by
+// `issuer`'s key, or by its own without one.
+void makeCertificate(Certificate& made, const char* commonName, const Certificate* issuer,
+                     Extensions extensions) {
   made.key = EVP_EC_gen("P-256");
   made.cert = X509_new();
   if (!made.key || !made.cert) throw std::runtime_error("page server: cannot make a key");
   X509_set_version(made.cert, 2);
-  ASN1_INTEGER_set(X509_get_serialNumber(made.cert), 1);
+  ASN1_INTEGER_set(X509_get_serialNumber(made.cert), issuer ? 2 : 1);
   X509_gmtime_adj(X509_getm_notBefore(made.cert), -60);
   X509_gmtime_adj(X509_getm_notAfter(made.cert), 24 * 3600);
   X509_set_pubkey(made.cert, made.key);
   X509_NAME* name = X509_get_subject_name(made.cert);
-  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"),
-                             -1, -1, 0);
-  X509_set_issuer_name(made.cert, name);
-  if (X509_sign(made.cert, made.key, EVP_sha256()) == 0) throw std::runtime_error("page server: cannot sign");
+  X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>(commonName), -1,
+                             -1, 0);
+  X509* issuerCert = issuer ? issuer->cert : made.cert;
+  X509_set_issuer_name(made.cert, X509_get_subject_name(issuerCert));
+  for (const auto& [nid, value] : extensions) {
+    X509V3_CTX context;
+    X509V3_set_ctx_nodb(&context);
+    X509V3_set_ctx(&context, issuerCert, made.cert, nullptr, nullptr, 0);
+    X509_EXTENSION* extension = X509V3_EXT_conf_nid(nullptr, &context, nid, value);
+    if (!extension) throw std::runtime_error("page server: cannot make an extension");
+    X509_add_ext(made.cert, extension, -1);
+    X509_EXTENSION_free(extension);
+  }
+  if (X509_sign(made.cert, issuer ? issuer->key : made.key, EVP_sha256()) == 0)
+    throw std::runtime_error("page server: cannot sign");
+}
+
+std::string pemOf(X509* cert) {
+  BIO* memory = BIO_new(BIO_s_mem());
+  PEM_write_bio_X509(memory, cert);
+  char* data = nullptr;
+  const long length = BIO_get_mem_data(memory, &data);
+  std::string pem(data, static_cast<std::size_t>(length));
+  BIO_free(memory);
+  return pem;
 }
 
 }  // namespace
 
 struct PageServer::State {
   bool secure = false;
+  Certificate authority;
   Certificate certificate;
   std::unique_ptr<httplib::Server> server;
   int port = 0;
@@ -96,9 +125,15 @@ struct PageServer::State {
 };
 
 PageServer::PageServer(Scheme scheme) : state_(std::make_unique<State>()) {
-  state_->secure = scheme == Scheme::HttpsSelfSigned;
+  state_->secure = scheme != Scheme::Http;
+  if (scheme == Scheme::HttpsSelfSigned) makeCertificate(state_->certificate, "127.0.0.1", nullptr, {});
+  if (scheme == Scheme::HttpsIssued) {
+    makeCertificate(state_->authority, "zorvqi test authority", nullptr,
+                    {{NID_basic_constraints, "critical,CA:TRUE"}, {NID_key_usage, "critical,keyCertSign"}});
+    makeCertificate(state_->certificate, "127.0.0.1", &state_->authority,
+                    {{NID_subject_alt_name, "IP:127.0.0.1"}});
+  }
   if (state_->secure) {
-    makeSelfSigned(state_->certificate);
     state_->server = std::make_unique<httplib::SSLServer>(state_->certificate.cert, state_->certificate.key);
   } else {
     state_->server = std::make_unique<httplib::Server>();
@@ -146,6 +181,10 @@ int PageServer::port() const {
 std::string PageServer::url(const std::string& path) const {
   return std::string(state_->secure ? "https" : "http") + "://127.0.0.1:" + std::to_string(state_->port) +
          path;
+}
+
+std::string PageServer::authorityPem() const {
+  return state_->authority.cert ? pemOf(state_->authority.cert) : std::string();
 }
 
 std::vector<ServedRequest> PageServer::requests() const {

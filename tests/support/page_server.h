@@ -1,5 +1,8 @@
 // A loopback web server (cpp-httplib) serving canned pages over HTTP, or over HTTPS with a
-// self-signed certificate made when the server starts, and recording what it was sent.
+// certificate for 127.0.0.1 made when the server starts, and recording what it was sent.
+// The certificate is self-signed (HttpsSelfSigned), or issued by a test authority made with
+// it (HttpsIssued: subjectAltName IP 127.0.0.1), whose certificate `authorityPem` gives for a
+// client to trust; no client trusts it otherwise.
 //
 // Contract: listens on 127.0.0.1 on a free port from construction to destruction. Paths
 // not set up answer 404 with the body "missing". A GET or POST of a served path gets its
@@ -31,7 +34,7 @@ struct ServedRequest {
 
 class PageServer {
  public:
-  enum class Scheme { Http, HttpsSelfSigned };
+  enum class Scheme { Http, HttpsSelfSigned, HttpsIssued };
 
   explicit PageServer(Scheme scheme = Scheme::Http);
   ~PageServer();
@@ -48,6 +51,8 @@ class PageServer {
   // "http://127.0.0.1:PORT" (or "https://...") followed by `path`.
   std::string url(const std::string& path) const;
   std::vector<ServedRequest> requests() const;
+  // PEM text of the authority that issued an HttpsIssued server's certificate; else "".
+  std::string authorityPem() const;
 
  private:
   struct State;
