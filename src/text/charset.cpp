@@ -1,104 +1,48 @@
 #include "text/charset.h"
 
-#include <iconv.h>
-
 #include <cstdint>
-#include <vector>
+
+#include "text/code_tables.h"
+#include "text/gbk_string.h"
 
 namespace zorvqi {
 namespace {
 
+// What an undecodable byte sequence (or a lone surrogate) reads as: U+FFFD in UTF-8 and
+// UTF-16, "?" in the program's text.
+constexpr char32_t kUndecodable = 0x110000;
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Both directions of code page 936, filled from glibc's converter once.
-struct Cp936Tables {
-  std::vector<std::uint16_t> toGbk = std::vector<std::uint16_t>(0x10000, 0);  // 0 = unmapped
-  std::vector<char16_t> fromGbk = std::vector<char16_t>(0x10000, 0);          // by lead << 8 | trail
-
-  Cp936Tables() {
-    iconv_t encoder = iconv_open("CP936", "UTF-32LE");
-    iconv_t decoder = iconv_open("UTF-32LE", "CP936");
-    for (char32_t c = 1; c < 0x10000; ++c) {
-      if (c >= 0xD800 && c <= 0xDFFF) continue;
-      std::uint16_t code = 0;
-      if (encodeOne(encoder, c, code)) toGbk[c] = code;
-    }
-    for (unsigned lead = 0x80; lead <= 0xFE; ++lead) {
-      if (lead == 0x80) {
-        fromGbk[0x80] = decodeOne(decoder, "\x80", 1);
-        continue;
-      }
-      for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
-        const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        fromGbk[lead << 8 | trail] = decodeOne(decoder, pair, 2);
-      }
-    }
-    iconv_close(encoder);
-    iconv_close(decoder);
-  }
-
-  static bool encodeOne(iconv_t cd, char32_t c, std::uint16_t& code) {
-    unsigned char in[4] = {static_cast<unsigned char>(c), static_cast<unsigned char>(c >> 8),
-                           static_cast<unsigned char>(c >> 16), 0};
-    char out[8];
-    char* inPtr = reinterpret_cast<char*>(in);
-    char* outPtr = out;
-    std::size_t inLeft = 4, outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return false;
-    const std::size_t written = sizeof out - outLeft;
-    if (written == 1)
-      code = static_cast<unsigned char>(out[0]);
-    else if (written == 2)
-      code = static_cast<std::uint16_t>(static_cast<unsigned char>(out[0]) << 8 |
-                                        static_cast<unsigned char>(out[1]));
-    else
-      return false;
-    return true;
-  }
-
-  static char16_t decodeOne(iconv_t cd, const char* bytes, std::size_t size) {
-    char in[2] = {bytes[0], size > 1 ? bytes[1] : '\0'};
-    unsigned char out[8];
-    char* inPtr = in;
-    char* outPtr = reinterpret_cast<char*>(out);
-    std::size_t inLeft = size, outLeft = sizeof out;
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return 0;
-    if (sizeof out - outLeft != 4 || inLeft != 0) return 0;
-    const char32_t c =
-        char32_t{out[0]} | char32_t{out[1]} << 8 | char32_t{out[2]} << 16 | char32_t{out[3]} << 24;
-    return c < 0x10000 ? static_cast<char16_t>(c) : 0;
-  }
-};
-
-const Cp936Tables& tables() {
-  static const Cp936Tables instance;
-  return instance;
-}
-
-// Reads one GBK character at `pos`, advancing it.
-char32_t readGbk(std::string_view text, std::size_t& pos, const Cp936Tables& t) {
+// Reads one character of program text at `pos`, advancing it.
+char32_t readGbk(std::string_view text, std::size_t& pos, const CodeTables& t) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   if (lead < 0x80) {
     ++pos;
     return lead;
   }
+  if (isFourByteCharAt(text, pos)) {
+    const std::uint32_t index = fourByteIndex(reinterpret_cast<const unsigned char*>(text.data() + pos));
+    pos += 4;
+    if (index < kBmpFourByteEnd)
+      return t.fromFourByteIndex[index] ? t.fromFourByteIndex[index] : kUndecodable;
+    const std::uint32_t offset = index - kSupplementaryFirstIndex;
+    return index >= kSupplementaryFirstIndex && offset < 0x100000 ? 0x10000 + offset : kUndecodable;
+  }
   if (lead == 0x80 || lead == 0xFF || pos + 1 >= text.size()) {
     ++pos;
-    return lead == 0x80 ? t.fromGbk[0x80] : kReplacement;
+    return lead == 0x80 ? t.fromShortCode[0x80] : kUndecodable;
   }
   const auto trail = static_cast<unsigned char>(text[pos + 1]);
   if (trail < 0x40) {  // the trail is a character of its own
     ++pos;
-    return kReplacement;
+    return kUndecodable;
   }
   pos += 2;
-  const char16_t c = t.fromGbk[std::size_t{lead} << 8 | trail];
-  return c ? c : kReplacement;
+  const char32_t c = t.fromShortCode[std::size_t{lead} << 8 | trail];
+  return c ? c : kUndecodable;
 }
 
-// Reads one UTF-8 code point at `pos`, advancing it; invalid input reads as U+FFFD.
+// Reads one UTF-8 code point at `pos`, advancing it; invalid input is undecodable.
 char32_t readUtf8(std::string_view text, std::size_t& pos) {
   const auto b0 = static_cast<unsigned char>(text[pos++]);
   if (b0 < 0x80) return b0;
@@ -119,12 +63,12 @@ char32_t readUtf8(std::string_view text, std::size_t& pos) {
     if (b0 == 0xF0) low = 0x90;
     if (b0 == 0xF4) high = 0x8F;
   } else {
-    return kReplacement;
+    return kUndecodable;
   }
   for (int i = 0; i < need; ++i) {
-    if (pos >= text.size()) return kReplacement;
+    if (pos >= text.size()) return kUndecodable;
     const auto b = static_cast<unsigned char>(text[pos]);
-    if (b < low || b > high) return kReplacement;
+    if (b < low || b > high) return kUndecodable;
     low = 0x80;
     high = 0xBF;
     c = c << 6 | (b & 0x3F);
@@ -139,11 +83,13 @@ char32_t readUtf16(std::u16string_view text, std::size_t& pos) {
   if (u <= 0xDBFF && pos < text.size() && text[pos] >= 0xDC00 && text[pos] <= 0xDFFF) {
     return 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (text[pos++] - 0xDC00);
   }
-  return kReplacement;
+  return kUndecodable;
 }
 
 void appendUtf16(std::u16string& out, char32_t c) {
-  if (c < 0x10000) {
+  if (c > 0x10FFFF) {
+    out.push_back(static_cast<char16_t>(kReplacement));
+  } else if (c < 0x10000) {
     out.push_back(static_cast<char16_t>(c));
   } else {
     c -= 0x10000;
@@ -159,14 +105,24 @@ void appendGbk(std::string& out, char32_t c) {
     out.push_back(static_cast<char>(c));
     return;
   }
-  const std::uint16_t code = c < 0x10000 ? tables().toGbk[c] : 0;
-  if (code == 0) {
+  if (c > 0x10FFFF) {  // undecodable input
     out.push_back('?');
-  } else if (code < 0x100) {
-    out.push_back(static_cast<char>(code));
-  } else {
+    return;
+  }
+  if (c >= 0x10000) {
+    appendFourByteCode(out, kSupplementaryFirstIndex + (c - 0x10000));
+    return;
+  }
+  const CodeTables& t = codeTables();
+  if (const std::uint16_t code = t.toShortCode[c]; code >= 0x100) {
     out.push_back(static_cast<char>(code >> 8));
     out.push_back(static_cast<char>(code & 0xFF));
+  } else if (code != 0) {
+    out.push_back(static_cast<char>(code));
+  } else if (t.toFourByteIndex[c] != 0) {
+    appendFourByteCode(out, t.toFourByteIndex[c] - 1u);
+  } else {
+    out.push_back('?');
   }
 }
 
@@ -201,7 +157,7 @@ void copyAsciiRun(std::string& out, std::string_view text, std::size_t& pos) {
 }  // namespace
 
 std::string gbkToUtf8(std::string_view gbk) {
-  const Cp936Tables& t = tables();
+  const CodeTables& t = codeTables();
   std::string out;
   out.reserve(gbk.size() + gbk.size() / 2);
   for (std::size_t pos = 0; pos < gbk.size();) {
@@ -221,8 +177,21 @@ std::string utf8ToGbk(std::string_view utf8) {
   return out;
 }
 
+bool holdsBeyondGbk(std::string_view text) {
+  const CodeTables& t = codeTables();
+  for (std::size_t pos = 0; pos < text.size();) {
+    const std::size_t length = gbkCharLength(text, pos);
+    if (length == 4) return true;
+    if (length == 2 &&
+        t.gb18030Pair[static_cast<unsigned char>(text[pos]) << 8 | static_cast<unsigned char>(text[pos + 1])])
+      return true;
+    pos += length;
+  }
+  return false;
+}
+
 std::u16string gbkToUtf16(std::string_view gbk) {
-  const Cp936Tables& t = tables();
+  const CodeTables& t = codeTables();
   std::u16string out;
   out.reserve(gbk.size());
   for (std::size_t pos = 0; pos < gbk.size();) appendUtf16(out, readGbk(gbk, pos, t));

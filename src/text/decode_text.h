@@ -1,6 +1,6 @@
 // The title decodings a plan can ask for.
 //
-// Contract: `decodeText(mode, text)` takes and gives GBK text and never fails.
+// Contract: `decodeText(mode, text)` takes and gives program text (charset.h) and never fails.
 // - kDecodeNone gives the text unchanged.
 // - kDecodeUnicodeEscapes reads the text as JScript would read it between single quotes and
 //   then unescapes it ("\u4e2d", "%u4e2d", "\x41", "\/" and the like; jscript_string.h). Line
@@ -10,8 +10,10 @@
 // - kDecodePercentUtf8 and kDecodePercentGbk turn every "%HH" (digits in either case) into
 //   the byte HH and read the bytes as UTF-8 or GBK; "+" stays "+". A "%" without two
 //   hexadecimal digits after it is kept as it is, and the scan goes on right after it.
-// The decoded text ends at the first U+0000 (or zero byte) that decoding produces, and every
-// character GBK lacks becomes "?" (a character beyond U+FFFF gives one "?").
+// The decoded text ends at the first U+0000 (or zero byte) that decoding produces. Every
+// character is kept, one beyond U+FFFF included (a surrogate pair "\ud83d\ude00", or its four
+// UTF-8 bytes); only what cannot be read (a lone surrogate, an invalid UTF-8 sequence) becomes
+// "?" (charset.h).
 // Any other mode gives the empty text.
 // Thread safety: pure function; callable from any thread.
 #pragma once

@@ -1,11 +1,12 @@
-// Search and replace on GBK byte strings.
+// Search and replace on the program's text: GBK byte strings with GB18030's four-byte codes.
 //
-// Contract: a GBK text is a byte string in which a byte from 0x81 to 0xFE starts a two-byte
-// character (the next byte is its second byte); every other byte is a character of its own.
-// The functions here only ever start a match at the first byte of a character, so a needle
-// never matches across two characters. Positions are 0-based byte offsets; `from` must be at a
-// character start. With `Case::Ignore` only the ASCII letters A-Z/a-z are folded.
-// Thread safety: pure functions.
+// Contract: in a GBK text a byte from 0x81 to 0xFE followed by a byte from 0x30 to 0x39, a
+// byte from 0x81 to 0xFE and one from 0x30 to 0x39 is one four-byte character; any other byte
+// from 0x81 to 0xFE starts a two-byte character (the next byte is its second byte); every other
+// byte is a character of its own. The functions here only ever start a match at the first byte
+// of a character, so a needle never matches inside a character. Positions are 0-based byte offsets; `from`
+// must be at a character start. With `Case::Ignore` only the ASCII letters A-Z/a-z are folded. Thread safety:
+// pure functions.
 #pragma once
 
 #include <string>
@@ -19,9 +20,21 @@ inline bool isGbkLeadByte(unsigned char byte) {
   return byte >= 0x81 && byte <= 0xFE;
 }
 
-// The length in bytes of the character that starts at `pos` (1 or 2; 1 at the last byte).
+inline bool isFourByteDigit(unsigned char byte) {
+  return byte >= 0x30 && byte <= 0x39;
+}
+
+// Whether a four-byte character starts at `pos`.
+inline bool isFourByteCharAt(std::string_view text, std::size_t pos) {
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data()) + pos;
+  return text.size() - pos >= 4 && isGbkLeadByte(bytes[0]) && isFourByteDigit(bytes[1]) &&
+         isGbkLeadByte(bytes[2]) && isFourByteDigit(bytes[3]);
+}
+
+// The length in bytes of the character that starts at `pos` (1, 2 or 4; 1 at the last byte).
 inline std::size_t gbkCharLength(std::string_view text, std::size_t pos) {
-  return isGbkLeadByte(static_cast<unsigned char>(text[pos])) && pos + 1 < text.size() ? 2 : 1;
+  if (!isGbkLeadByte(static_cast<unsigned char>(text[pos])) || pos + 1 >= text.size()) return 1;
+  return isFourByteCharAt(text, pos) ? 4 : 2;
 }
 
 inline char asciiLower(char c) {

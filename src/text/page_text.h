@@ -1,9 +1,11 @@
-// Turning a fetched body into GBK text, the one encoding the core works in.
+// Turning a fetched body into program text, the one encoding the core works in (GBK with
+// GB18030's codes for what GBK lacks, charset.h).
 //
-// Contract: with `gbk` set the body already is GBK and the text is its bytes up to the first
-// zero byte. Otherwise the body is read as UTF-8 (leniently, see charset.h: an invalid
-// sequence reads as U+FFFD), cut at the first U+0000 and written as GBK, with "?" for every
-// character GBK lacks. An empty body gives the empty text. Never fails.
+// Contract: with `gbk` set the body already is GBK (or GB18030: its four-byte sequences are
+// read as the characters they are) and the text is its bytes up to the first zero byte.
+// Otherwise the body is read as UTF-8, cut at the first U+0000 and written as program text,
+// every character kept; only an invalid sequence becomes "?" (charset.h). An empty body gives
+// the empty text. Never fails.
 // Thread safety: pure function.
 #pragma once
 

@@ -52,6 +52,45 @@ TEST(GbkReplaceAll, ReplacesLeftToRightWithoutOverlap) {
   EXPECT_EQ(gbkReplaceAll("ab", "a", "aa"), "aab");
 }
 
+// GB18030's four-byte codes hold digits as second and fourth bytes: "😀" is 94 39 FC 36 and
+// the no-break space 81 30 84 32. A search steps over each as one character.
+TEST(GbkFind, FourByteCharacterIsOneCharacter) {
+  const std::string grin = "\x94\x39\xFC\x36";
+  const std::string text = grin + "中文 96" + "\x81\x30\x84\x32" + "新闻";
+  EXPECT_EQ(gbkFind(text, "中文"), 4u);
+  EXPECT_EQ(gbkFind(text, "新闻"), 15u);
+  EXPECT_EQ(gbkFind(text, grin + "中"), 0u);
+  EXPECT_EQ(gbkFind(text, "9"), 9u);
+  EXPECT_EQ(gbkFind(text, "6", 0, Case::Ignore), 10u);
+  EXPECT_EQ(gbkFind(text, "0"), std::string_view::npos);
+  EXPECT_EQ(gbkFind(text, "\xFC\x36中"), std::string_view::npos);
+  EXPECT_EQ(gbkFind(text, "\x84\x32新"), std::string_view::npos);
+  EXPECT_EQ(gbkReplaceAll(text, "9", "x"), grin + "中文 x6" + "\x81\x30\x84\x32" + "新闻");
+  EXPECT_EQ(gbkReplaceAll(text, "\x30\x84", "x"), text);
+}
+
+struct LengthCase {
+  const char* name;
+  std::string text;
+  std::size_t length;
+};
+
+class GbkCharLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(GbkCharLength, OfTheFirstCharacter) {
+  EXPECT_EQ(gbkCharLength(GetParam().text, 0), GetParam().length);
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, GbkCharLength,
+                         ::testing::Values(LengthCase{"Ascii", "ab", 1}, LengthCase{"TwoByte", "中1", 2},
+                                           LengthCase{"FourByte", "\x94\x39\xFC\x36", 4},
+                                           LengthCase{"FourByteCutShort", "\x94\x39\xFC", 2},
+                                           LengthCase{"LeadDigitAscii", "\x94\x39\x41\x36", 2},
+                                           LengthCase{"LeadDigitLeadLetter", "\x94\x39\xFC\x41", 2},
+                                           LengthCase{"LoneLead", "\xD6", 1},
+                                           LengthCase{"Euro", "\x80\x30\x81\x30", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(GbkFind, LoneLeadByteAtEndIsOneCharacter) {
   const std::string text = std::string("ab") + '\xD6';
   EXPECT_EQ(gbkFind(text, "\xD6"), 2u);
@@ -67,7 +106,8 @@ std::size_t steppedFind(std::string_view text, std::string_view needle, std::siz
 }
 
 // Long ASCII runs (searched eight bytes at a time), lead bytes followed by ASCII, by other
-// lead bytes and by nothing: every hit agrees with the stepped walk, from every start.
+// lead bytes and by nothing, four-byte codes and digits: every hit agrees with the stepped walk,
+// from every start.
 TEST(GbkFind, AgreesWithTheSteppedWalkOnMixedText) {
   const std::string pieces[] = {"<td>",
                                 "\xD6\xD0",
@@ -77,8 +117,12 @@ TEST(GbkFind, AgreesWithTheSteppedWalkOnMixedText) {
                                 "<",
                                 "\xFF",
                                 "\x80"
-                                "a"};
-  const std::string needles[] = {"<", "<td", "\xD0<", "\xA1\xB0", "\xB0\xA1", "a", "ij<", "\xD0\xB0"};
+                                "a",
+                                "\x94\x39\xFC\x36",
+                                "\x81\x30\x84\x32",
+                                "9"};
+  const std::string needles[] = {"<",        "<td", "\xD0<", "\xA1\xB0", "\xB0\xA1", "a",       "ij<",
+                                 "\xD0\xB0", "9",   "\x36<", "\xFC\x36", "\x39\xFC", "\x32\x94"};
   std::uint32_t seed = 12345;
   for (int round = 0; round < 200; ++round) {
     std::string text;
