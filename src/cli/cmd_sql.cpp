@@ -1,9 +1,9 @@
 // sql [FILE]: runs a text against the store as the database maintenance page does, its line
-// breaks made CR LF first. A plan export is cut into its statements and imported piece by
-// piece under the page's rules: the summary on standard output, each failed or refused piece on
-// standard error, exit 1 when one did not run. Other text has its placeholders turned into
+// breaks made CR LF first. A plan export is cut into its statements and imported under the
+// page's rules: the summary on standard output, each failed or refused piece with its reason
+// on standard error, exit 1 when one did not run. Other text has its placeholders turned into
 // expression syntax and runs as one statement: a query's rows are printed as TSV, any other
-// statement reports the page's result message.
+// statement reports the page's result message; a failure reports the page's words and SQLite's.
 #include "cli/cli_io.h"
 #include "cli/cli_store.h"
 #include "cli/commands.h"
@@ -19,7 +19,8 @@ namespace {
 int importPlans(Database& database, const std::string& text) {
   const PlanImport import = importPlanStatements(database, text);
   printLine(importSummary(import));
-  // Each failed piece ends in CR LF; a terminal takes LF, and printError ends the last line.
+  // Each failed piece and its reason end in CR LF; a terminal takes LF, and printError ends the
+  // last line.
   const std::string failed = gbkReplaceAll(import.failureText, "\r\n", "\n");
   if (!failed.empty()) printError(std::string_view(failed).substr(0, failed.size() - 1));
   return import.failures == 0 ? kExitDone : kExitFailed;
@@ -28,7 +29,7 @@ int importPlans(Database& database, const std::string& text) {
 int runFreeText(Database& database, const std::string& text) {
   const TextTable result = database.queryTable(toExpression(text));
   if (!result.ok) {
-    printError(kSqlFailedText);
+    printError(gbkReplaceAll(sqlFailedMessage(Status::failure(result.error)), "\r\n", "\n"));
     return kExitFailed;
   }
   if (result.columnCount == 0) {

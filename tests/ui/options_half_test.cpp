@@ -1,6 +1,7 @@
 // The options half of the window "方案 与 选项设置" on real files: the category editor, the
 // reminder and mail controls, the push boxes and the SQL page, driven through real widgets
-// with pasted text.
+// with pasted text; a plan export is imported on a worker thread.
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <QClipboard>
 #include <QtTest>
@@ -65,13 +66,29 @@ class OptionsHalfTest : public QObject {
     f_->database.runStatement("delete from rule");
     return zorvqi::ui::toQString(zorvqi::exportPlansText(rows));
   }
+  // The messages of one run, once the button is back (an import ends on the UI thread).
   Messages runSql(const QString& pasted) {
     paste(*f_->c().sql框, pasted);
     const std::size_t before = f_->dialogs.shown().size();
     click(f_->c().按钮_执行SQL);
+    if (!QTest::qWaitFor([this] { return f_->c().按钮_执行SQL->isEnabled(); }, kImportWaitMs)) return {};
     const Messages all = f_->messages();
     return Messages(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
   }
+  // An export of `count` plans named 方案0, 方案1, ..., without the last line break.
+  QString exportOfMany(int count) {
+    const QString one = exportOf({plan("甲", 1)});
+    const qsizetype from = one.indexOf(QStringLiteral("insert_zorvqi"));
+    const QString statement = one.mid(from, one.size() - from - 4);
+    QString text = one.left(from);
+    for (int i = 0; i < count; ++i) {
+      text += QString(statement).replace(QStringLiteral("'甲'"), QStringLiteral("'方案%1'").arg(i));
+      if (i + 1 < count) text += QStringLiteral("\r\n\r\n");
+    }
+    return text;
+  }
+
+  static constexpr int kImportWaitMs = 60000;
 
  private slots:
   void initTestCase() { zorvqi::setThreadPump(&pump_); }
@@ -187,14 +204,15 @@ class OptionsHalfTest : public QObject {
     open();
     zorvqi::PlanValues cut = plan("乙", 2);
     cut.ua = "User-Agent:Mozilla/5.0 (X11)\r\nAccept: */*";
-    const QString text = exportOf({plan("甲", 1), cut}) +
-                         QStringLiteral("insert_zorvqi into info(title,url) values('x','y')\r\n");
+    const QString text =
+        exportOf({plan("甲", 1), cut}) + QStringLiteral("insert_zorvqi into info(title,url) values('x','y')");
     const Messages shown = runSql(text);
     QCOMPARE(shown, (Messages{{"SQL执行完成", "成功数：1 失败数：2" + kClipboardNote}}));
     const QString copied = QGuiApplication::clipboard()->text();
-    QVERIFY(
-        copied.endsWith(QStringLiteral("'User-Agent:Mozilla/5.0 (X11)\r\ninsert into info(title,url) "
-                                       "values('x','y')\r\n")));
+    QVERIFY2(copied.endsWith(QStringLiteral("'User-Agent:Mozilla/5.0 (X11)\r\n-- 原因：引号没有闭合\r\n"
+                                            "insert into info(title,url) values('x','y')\r\n"
+                                            "-- 原因：不是向 rule 表插入数据的语句\r\n")),
+             qPrintable(copied));
     QCOMPARE(f_->scalar("select count(*) from rule"), std::string("1"));
     QCOMPARE(f_->scalar("select count(*) from info"), std::string("0"));
   }
@@ -209,7 +227,51 @@ class OptionsHalfTest : public QObject {
         (Messages{{"SQL执行结果", "执行成功，重启软件可看到效果！"}}));
     QCOMPARE(f_->scalar("select group_concat(name, ',') from rule"), std::string("x,b"));
     QCOMPARE(runSql(QStringLiteral("update nosuch set x=1")),
-             (Messages{{"SQL执行结果", "失败，请检查SQL语句！"}}));
+             (Messages{{"SQL执行结果", "失败，请检查SQL语句！\r\nno such table: nosuch"}}));
+  }
+
+  // Another program holds the file's write lock until a timer on the UI thread lets it go: the
+  // import can only finish if the UI thread runs meanwhile.
+  void anExportOfAThousandPlansImportsWhileTheWindowKeepsRunning() {
+    open();
+    paste(*f_->c().sql框, exportOfMany(1000));
+    sqlite3* other = nullptr;
+    QCOMPARE(sqlite3_open(f_->file("zorv.db").c_str(), &other), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    bool released = false;
+    QTimer::singleShot(
+        200, [&] { released = sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; });
+    const std::size_t before = f_->dialogs.shown().size();
+
+    QPushButton* button = f_->c().按钮_执行SQL;
+    button->click();
+    QVERIFY(!button->isEnabled());
+    QVERIFY(QGuiApplication::overrideCursor());
+    QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    QCOMPARE(f_->dialogs.shown().size(), before);
+
+    QVERIFY(QTest::qWaitFor([&] { return button->isEnabled(); }, kImportWaitMs));
+    sqlite3_close(other);
+    QVERIFY(released);
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QCOMPARE(f_->messages().back(),
+             (std::pair<std::string, std::string>{"SQL执行完成", "成功数：1000 失败数：0" + kClipboardNote}));
+    QCOMPARE(f_->scalar("select count(*)||'/'||sum(isdo)||'/'||max(name) from rule"),
+             std::string("1000/0/方案999"));
+  }
+
+  // The window goes while its import runs: the import ends and keeps its plans, its result is
+  // dropped, the cursor is restored.
+  void closingTheWindowDuringAnImportDropsItsResult() {
+    open();
+    paste(*f_->c().sql框, exportOfMany(300));
+    const std::size_t before = f_->dialogs.shown().size();
+    f_->c().按钮_执行SQL->click();
+    f_->window.reset();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QTest::qWait(50);
+    QCOMPARE(f_->dialogs.shown().size(), before);
+    QCOMPARE(f_->scalar("select count(*) from rule"), std::string("300"));
   }
 
   // The options show the settings as loaded, not as stored, and a save stores what they show.

@@ -3,9 +3,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPushButton>
 
-#include "plans/plan_import.h"
 #include "store/category_list.h"
+#include "text/line_breaks.h"
 #include "ui/editor/box_text.h"
 #include "ui/options/option_fields.h"
 #include "ui/qtsupport/qt_text.h"
@@ -30,6 +31,10 @@ OptionsHalf::OptionsHalf(QWidget& window, OptionsHalfServices services)
   connectPushBoxes();
   controls_->sql框->viewport()->installEventFilter(this);
   controls_->透明标签2->installEventFilter(this);
+}
+
+OptionsHalf::~OptionsHalf() {
+  if (import_) endImport();
 }
 
 void OptionsHalf::connectButtons() {
@@ -82,15 +87,40 @@ void OptionsHalf::testAndSaveMail() {
 }
 
 void OptionsHalf::runSqlText() {
-  const SqlTextResult result = zorvqi::runSqlText(services_.database, boxText(*controls_->sql框));
-  if (!result.planExport) {
-    services_.dialogs.message(result.freeSucceeded ? kSqlSucceededText : kSqlFailedText, kSqlResultTitle,
-                              DialogIcon::None, DialogButtons::Ok);
+  if (import_) return;
+  std::string text = crlfLineBreaks(boxText(*controls_->sql框));
+  if (isPlanExportText(text)) {
+    startImport(std::move(text));
     return;
   }
-  QGuiApplication::clipboard()->setText(toQString(result.import.failureText));
-  services_.dialogs.message(importSummary(result.import) + kImportClipboardNote, kImportTitle,
-                            DialogIcon::None, DialogButtons::Ok);
+  const Status result = runFreeSql(services_.database, text);
+  services_.dialogs.message(result ? std::string(kSqlSucceededText) : sqlFailedMessage(result),
+                            kSqlResultTitle, DialogIcon::None, DialogButtons::Ok);
+}
+
+void OptionsHalf::startImport(std::string text) {
+  controls_->按钮_执行SQL->setEnabled(false);
+  QGuiApplication::setOverrideCursor(Qt::BusyCursor);
+  // The result comes back as a queued call on this object: dropped if the object is gone first.
+  import_ = startTrackedThread(std::make_shared<CancelFlag>(), [this, text = std::move(text)] {
+    PlanImport import = importPlanStatements(services_.database, text);
+    QMetaObject::invokeMethod(
+        this, [this, import = std::move(import)] { finishImport(import); }, Qt::QueuedConnection);
+  });
+}
+
+void OptionsHalf::finishImport(const PlanImport& import) {
+  endImport();
+  QGuiApplication::clipboard()->setText(toQString(import.failureText));
+  services_.dialogs.message(importSummary(import) + kImportClipboardNote, kImportTitle, DialogIcon::None,
+                            DialogButtons::Ok);
+}
+
+void OptionsHalf::endImport() {
+  import_->thread.join();
+  import_.reset();
+  QGuiApplication::restoreOverrideCursor();
+  controls_->按钮_执行SQL->setEnabled(true);
 }
 
 bool OptionsHalf::eventFilter(QObject* watched, QEvent* event) {
