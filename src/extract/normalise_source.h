@@ -9,7 +9,7 @@
 //   6. every single quote, 7. every CR and 8. every LF is removed.
 // So the result holds no line breaks, and an entity that only comes together once quotes or
 // line breaks are gone ("&l'\nt;") stays as it is. Every text looked for starts with an ASCII
-// byte below 0x40, which is never the second byte of a GBK character; the work is therefore
+// byte below 0x30, which is never a later byte of a two- or four-byte character; the work is therefore
 // done byte by byte, and a stray lead byte does not hide the ASCII byte after it. The result
 // is never longer than the source. Normalising twice can differ from normalising once.
 //

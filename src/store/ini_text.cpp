@@ -86,8 +86,8 @@ bool sameIniName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size();) {
     const std::size_t length = gbkCharLength(a, i);
-    if (length == 2) {
-      if (a.substr(i, 2) != b.substr(i, 2)) return false;
+    if (length > 1) {
+      if (a.substr(i, length) != b.substr(i, length)) return false;
     } else if (asciiLower(a[i]) != asciiLower(b[i])) {
       return false;
     }
