@@ -81,12 +81,12 @@ TEST_F(StoreCommands, SqlRunsOneStatementAndPrintsAQuerysRows) {
 
   result = run({"sql"}, "update nosuchtable set x=1");
   EXPECT_EQ(result.exitStatus, 1);
-  EXPECT_EQ(result.err, shown("失败，请检查SQL语句！\n"));
+  EXPECT_EQ(result.err, shown("失败，请检查SQL语句！\nno such table: nosuchtable\n"));
   EXPECT_EQ(run({"sql", dir.file("missing.sql")}).exitStatus, 2);
 }
 
 // An export pasted from chat, with LF line breaks as a Unix pipe gives them: each plan
-// imported, the refused piece on standard error and the exit status 1.
+// imported, each refused piece with its reason on standard error and the exit status 1.
 TEST_F(StoreCommands, SqlImportsAPlanExportPieceByPiece) {
   makeStore(testing::shippedSchema());
   const std::string text =
@@ -98,16 +98,19 @@ TEST_F(StoreCommands, SqlImportsAPlanExportPieceByPiece) {
   auto result = run({"sql"}, shown(text));
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, shown("成功数：2 失败数：2\n"));
-  EXPECT_EQ(result.err,
-            "insert into info(title) values('x')\ninsert or replace into rule(name) values('y')\n");
+  EXPECT_EQ(result.err, shown("insert into info(title) values('x')\n-- 原因：不是向 rule 表插入数据的语句\n"
+                              "insert or replace into rule(name) values('y')\n"
+                              "-- 原因：不是向 rule 表插入数据的语句\n"));
   EXPECT_EQ(db.queryTable("select name, regular, class from rule order by id").rows,
             (std::vector<std::vector<std::string>>{{"甲's", "<a>(.*?)</a>", "2"}, {"乙", "(\\d*)", "1"}}));
   EXPECT_EQ(db.queryTable("select count(*) from info").rows[0][0], "0");
 
-  result = run({"sql"}, shown("insert_zorvqi into rule(name) values('丙')\r\n"));
+  // A text without its last line break, asking for its plan to be checked: imported unchecked.
+  result = run({"sql"}, shown("insert_zorvqi into rule(isdo,name) values('1','丙')"));
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_EQ(result.out, shown("成功数：1 失败数：0\n"));
   EXPECT_EQ(result.err, "");
+  EXPECT_EQ(db.queryTable("select isdo from rule where name='丙'").rows[0][0], "0");
 }
 
 TEST_F(StoreCommands, ArticlesPrintsAPageOfTheListAsTsv) {
