@@ -96,8 +96,10 @@ int main(int argc, char** argv) {
             state.accumulators, categories, [&popup] { popup.ensureWindow(); },
             [&program](const std::string& address) { zorvqi::ui::openExternal(address, program.window()); }});
   };
+  const auto trustedHosts = [&state] { return state.reminderSettings.current()->trustedCertificateHosts; };
   zorvqi::ui::OptionsWindowOpener planWindows(
-      program.window(), {state.database, dialogs, program.window(), categories, monitorRunning, optionsHalf});
+      program.window(),
+      {state.database, dialogs, program.window(), categories, monitorRunning, optionsHalf, trustedHosts});
   QObject::connect(program.window().选项设置, &QAction::triggered, &program.window(),
                    [&planWindows] { planWindows.openOptionsWindow(zorvqi::ui::kOptionsMode); });
   zorvqi::ui::PlanTreeMenu treeMenu(

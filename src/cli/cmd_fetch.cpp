@@ -1,10 +1,14 @@
 // fetch [--gbk] [--gzip] [--header LINE]... [--cookie C] [--post DATA] [--start M] [--end M]
-// URL: one page through fetchPage, as a plan would fetch it.
+// URL: one page through fetchPage, as a plan would fetch it, trusting the certificates of the
+// hosts that the directory's zorvqi.ini lists under 信任证书主机. Nothing usable: the
+// message, followed by the fetch's cause.
 #include <string>
 
 #include "cli/cli_io.h"
 #include "cli/commands.h"
-#include "fetch/fetch_page.h"
+#include "fetch/fetch_report.h"
+#include "notify/reminder_settings.h"
+#include "store/settings_file.h"
 
 namespace zorvqi::cli {
 namespace {
@@ -51,12 +55,14 @@ int runFetchCommand(ProgramState& /*state*/, const Args& args) {
   if (wantsHelp(args)) return printUsage(commandNamed("fetch"), true);
   PageRequest request;
   if (!parseFetchArgs(args, request)) return printUsage(commandNamed("fetch"), false);
-  const std::string page = fetchPage(request);
-  if (page.empty()) {
-    printError("源码为空或无效，请检查网络或有效标记！");
+  request.trustedHosts = readTrustedHosts(programSettings());
+  const FetchReport fetched = fetchPageWithReport(request);
+  if (fetched.text.empty()) {
+    const std::string cause = fetched.cause.empty() ? std::string() : " " + fetched.cause;
+    printError("源码为空或无效，请检查网络或有效标记！" + cause);
     return kExitFailed;
   }
-  printLine(page);
+  printLine(fetched.text);
   return kExitDone;
 }
 

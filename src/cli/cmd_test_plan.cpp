@@ -1,5 +1,6 @@
 // test-plan ID [--source FILE]: the plan editor's rule test on a stored plan, as the editor
-// shows it: its page fetched (or FILE read as that page, in the plan's encoding), normalised,
+// shows it: its page fetched (trusting the certificates of the hosts under 信任证书主机 of the
+// directory's zorvqi.ini) or FILE read as that page, in the plan's encoding; normalised,
 // cut and matched. The rule runs as stored; the editor's question about special characters is
 // for rules being written. Prints one TSV row of fields 0..G per match, or the test's message.
 #include <optional>
@@ -11,8 +12,10 @@
 #include "extract/find_matches.h"
 #include "fetch/fetch_page.h"
 #include "monitor/program_state.h"
+#include "notify/reminder_settings.h"
 #include "plans/rule_test_fields.h"
 #include "plans/stored_plan.h"
+#include "store/settings_file.h"
 #include "text/number.h"
 #include "text/page_text.h"
 
@@ -47,7 +50,11 @@ std::optional<TestPlanArgs> parseTestPlanArgs(const Args& args) {
 
 // The page as the test gets it, or nothing when FILE cannot be read (said on standard error).
 std::optional<std::string> testSource(const TestPlanArgs& args, const Plan& plan) {
-  if (!args.sourceFile) return fetchPage(ruleTestRequest(ruleTestFieldsOf(plan)));
+  if (!args.sourceFile) {
+    PageRequest request = ruleTestRequest(ruleTestFieldsOf(plan));
+    request.trustedHosts = readTrustedHosts(programSettings());
+    return fetchPage(request);
+  }
   const std::optional<std::string> bytes = readInput(*args.sourceFile);
   if (!bytes) {
     printError(argToGbk("zorvqi-cli: cannot read " + *args.sourceFile));

@@ -15,8 +15,8 @@ namespace zorvqi {
 namespace {
 
 // A live fetch shows the whole list page: the markers are applied after it, not in the fetch.
-PageRequest liveRequest(const Plan& plan) {
-  PageRequest request = planRequest(plan);
+PageRequest liveRequest(const Plan& plan, const std::vector<std::string>& trustedHosts) {
+  PageRequest request = planRequest(plan, trustedHosts);
   request.startMarker.clear();
   request.endMarker.clear();
   return request;
@@ -28,9 +28,9 @@ NewArticle liveArticleOf(const Plan& plan, const ArticleFields& article, const s
 
 }  // namespace
 
-void runLiveFetch(const Plan& plan, MonitorView& view) {
+void runLiveFetch(const Plan& plan, const std::vector<std::string>& trustedHosts, MonitorView& view) {
   view.appendRawStatus("\r\n正在 采集源码");
-  const std::string source = fetchPage(liveRequest(plan));
+  const std::string source = fetchPage(liveRequest(plan, trustedHosts));
   if (threadWorkAbandoned()) return;
   view.appendRawStatus("、取有效源码");
   const Region region = regionToMatch(ExtractCaller::LiveFetch, source, plan.startMarker, plan.endMarker);
@@ -66,10 +66,13 @@ LiveFetches::~LiveFetches() {
   for (TrackedThread& run : runs_) run.thread.join();
 }
 
-LiveFetchEnd LiveFetches::run(std::shared_ptr<const Plan> plan, MonitorView& view) {
+LiveFetchEnd LiveFetches::run(std::shared_ptr<const Plan> plan, std::vector<std::string> trustedHosts,
+                              MonitorView& view) {
   joinFinishedThreads(runs_);
   auto flag = std::make_shared<CancelFlag>();
-  runs_.push_back(startTrackedThread(flag, [plan = std::move(plan), &view] { runLiveFetch(*plan, view); }));
+  runs_.push_back(startTrackedThread(flag, [plan = std::move(plan), hosts = std::move(trustedHosts), &view] {
+    runLiveFetch(*plan, hosts, view);
+  }));
   const auto done = runs_.back().done;
 
   const auto isDone = [&done] { return done->load(); };

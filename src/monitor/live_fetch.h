@@ -3,7 +3,8 @@
 //
 // Contract:
 // - `runLiveFetch` runs on the calling thread. It raw-appends "\r\n正在 采集源码", fetches the
-//   plan's request with both markers left empty (no start-marker check), raw-appends
+//   plan's request with both markers left empty (no start-marker check) and the trusted hosts
+//   it is given (the settings in force, certificate_checks.h), raw-appends
 //   "、取有效源码", cuts the region when both markers are set and the start marker is not
 //   "NULL", and on an empty source or region raw-appends the live fetch's refusal and ends.
 //   Otherwise it raw-appends "、匹配文章" and " 取到 " + n + " 篇文章" and hands the view one
@@ -25,6 +26,7 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "base/tracked_thread.h"
@@ -34,7 +36,7 @@ namespace zorvqi {
 class MonitorView;
 struct Plan;
 
-void runLiveFetch(const Plan& plan, MonitorView& view);
+void runLiveFetch(const Plan& plan, const std::vector<std::string>& trustedHosts, MonitorView& view);
 
 struct LiveFetchLimits {
   std::chrono::milliseconds limit{60000};
@@ -55,7 +57,8 @@ class LiveFetches {
   LiveFetches(const LiveFetches&) = delete;
   LiveFetches& operator=(const LiveFetches&) = delete;
 
-  LiveFetchEnd run(std::shared_ptr<const Plan> plan, MonitorView& view);
+  LiveFetchEnd run(std::shared_ptr<const Plan> plan, std::vector<std::string> trustedHosts,
+                   MonitorView& view);
   LiveFetchEnd awaitAbandoned();
 
  private:

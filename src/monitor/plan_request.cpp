@@ -2,7 +2,7 @@
 
 namespace zorvqi {
 
-PageRequest planRequest(const Plan& plan) {
+PageRequest planRequest(const Plan& plan, const std::vector<std::string>& trustedHosts) {
   PageRequest request;
   request.url = plan.url;
   request.postSwitch = plan.post ? 1 : 0;
@@ -13,6 +13,7 @@ PageRequest planRequest(const Plan& plan) {
   request.gzipSwitch = plan.gzip ? 1 : 0;
   request.startMarker = plan.startMarker;
   request.endMarker = plan.endMarker;
+  request.trustedHosts = trustedHosts;
   return request;
 }
 

@@ -1,9 +1,13 @@
-// The reminder settings: channel switches, keyword lists, the store and notify conditions.
+// The reminder settings: channel switches, keyword lists, the store and notify conditions,
+// and beside them the hosts whose page certificates the user trusts as they are.
 //
 // Contract: `readReminderSettings` builds a complete record from the settings file (every
 // rule of the load sequence: the upgrade of an older six-character "提醒方式", the mail switch
 // forced off without recipient or sender, the two conditions, the keyword texts and lists,
-// the mail domain from the preset table). A `ReminderSettingsSlot` holds the record in force:
+// the mail domain from the preset table, the trusted hosts of "信任证书主机"). `readTrustedHosts`
+// reads that key alone, for a program that fetches without the rest: "<host><host>", each
+// text between a "<" and the next ">" as the category list reads it, blanks trimmed, empty
+// ones dropped. A `ReminderSettingsSlot` holds the record in force:
 // `publish` swaps a new one in whole, `current` hands out the one in force. A record is never
 // changed once published, so a worker holding one is never disturbed by a reload; workers take
 // the current record for each article, so a save during a round applies to the articles
@@ -56,10 +60,13 @@ struct ReminderSettings {
   std::vector<std::string> excludeKeywords;
   int storeCondition = 0;    // 0 store every new article, 1 key articles only
   int tellFailingAfter = 3;  // "失败提醒轮数": failing runs in a row before a plan's failure is told
+
+  std::vector<std::string> trustedCertificateHosts;  // "信任证书主机", GBK
 };
 
 // `previous` supplies the mail domain kept when the server index names no preset.
 ReminderSettings readReminderSettings(const SettingsFile& settings, const ReminderSettings& previous);
+std::vector<std::string> readTrustedHosts(const SettingsFile& settings);
 
 class ReminderSettingsSlot {
  public:

@@ -53,7 +53,17 @@ ReminderSettings readReminderSettings(const SettingsFile& file, const ReminderSe
   s.excludeKeywords = textsBetween(s.excludeKeywordText, "<", ">");
   const int tellAfter = textToInt32(item("失败提醒轮数"));
   s.tellFailingAfter = tellAfter >= 1 ? tellAfter : 3;
+  s.trustedCertificateHosts = readTrustedHosts(file);
   return s;
+}
+
+std::vector<std::string> readTrustedHosts(const SettingsFile& file) {
+  std::vector<std::string> hosts;
+  for (const std::string& listed : textsBetween(configItem(file, "信任证书主机", ""), "<", ">")) {
+    const std::string_view host = trimBlanks(listed);
+    if (!host.empty()) hosts.emplace_back(host);
+  }
+  return hosts;
 }
 
 void loadReminderSettings(const SettingsFile& file, ReminderSettingsSlot& slot) {

@@ -6,6 +6,7 @@
 #include "support/gzip_bytes.h"
 #include "support/page_server.h"
 #include "support/raw_http_recorder.h"
+#include "support/temp_dir.h"
 #include "support/utf8_literal.h"
 
 namespace zorvqi {
@@ -18,7 +19,9 @@ using testing::RawHttpRecorder;
 using testing::requestBody;
 using testing::requestLine;
 using testing::runCli;
+using testing::TempDir;
 using testing::utf8;
+using testing::writeFileBytes;
 
 constexpr const char* kUsage =
     "usage: zorvqi-cli fetch [--gbk] [--gzip] [--header LINE]... [--cookie C] [--post DATA] [--start M] "
@@ -54,19 +57,50 @@ TEST(FetchCommand, DecompressesWithGzip) {
   EXPECT_EQ(result.out, utf8(u8"<p>压缩</p>\n"));
 }
 
+// A program directory whose zorvqi.ini trusts the certificates of the loopback host.
+class TrustingDirectory {
+ public:
+  TrustingDirectory() { writeFileBytes(dir_.file("zorvqi.ini"), "[配置]\r\n信任证书主机=<127.0.0.1>\r\n"); }
+  std::string path() const { return dir_.path().string(); }
+
+ private:
+  TempDir dir_;
+};
+
 // A logged-in plan whose site sends http visitors to https still reads the logged-in page.
 TEST(FetchCommand, CookieFollowsTheRedirectFromHttpToHttpsOfTheSameHost) {
   PageServer secure(PageServer::Scheme::HttpsSelfSigned);
   secure.serveLoggedIn("/list", "sid=abc", "<p>welcome back</p>", "<form>log in</form>");
   PageServer plain;
   plain.redirect("/list", secure.url("/list"));
-  const auto loggedIn = runCli({"fetch", "--cookie", "sid=abc", plain.url("/list")});
+  const TrustingDirectory dir;
+  const auto loggedIn = runCli({"--dir", dir.path(), "fetch", "--cookie", "sid=abc", plain.url("/list")});
   EXPECT_EQ(loggedIn.exitStatus, 0) << loggedIn.err;
   EXPECT_EQ(loggedIn.out, "<p>welcome back</p>\n");
-  const auto viaHeader = runCli({"fetch", "--header", "Cookie: sid=abc", plain.url("/list")});
+  const auto viaHeader =
+      runCli({"--dir", dir.path(), "fetch", "--header", "Cookie: sid=abc", plain.url("/list")});
   EXPECT_EQ(viaHeader.out, "<p>welcome back</p>\n");
-  const auto loggedOut = runCli({"fetch", plain.url("/list")});
+  const auto loggedOut = runCli({"--dir", dir.path(), "fetch", plain.url("/list")});
   EXPECT_EQ(loggedOut.out, "<form>log in</form>\n");
+}
+
+TEST(FetchCommand, ASelfSignedPageFailsWithItsCauseUntilTheDirectoryTrustsItsHost) {
+  PageServer secure(PageServer::Scheme::HttpsSelfSigned);
+  secure.serve("/list", "<p>secure</p>");
+  TempDir bare;
+  const auto refused = runCli({"--dir", bare.path().string(), "fetch", secure.url("/list")});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_EQ(refused.out, "");
+  const std::string cause =
+      utf8(u8"证书无效：SSL certificate problem: self-signed certificate（主机 127.0.0.1）");
+  EXPECT_EQ(refused.err, utf8(u8"源码为空或无效，请检查网络或有效标记！ WinHTTP：") + cause +
+                             utf8(u8"；WinINet：") + cause + "\n");
+  EXPECT_TRUE(secure.requests().empty());
+
+  const TrustingDirectory trusting;
+  const auto read = runCli({"--dir", trusting.path(), "fetch", secure.url("/list")});
+  EXPECT_EQ(read.exitStatus, 0) << read.err;
+  EXPECT_EQ(read.out, "<p>secure</p>\n");
 }
 
 TEST(FetchCommand, PageWithoutItsStartMarkerFails) {
@@ -74,7 +108,8 @@ TEST(FetchCommand, PageWithoutItsStartMarkerFails) {
   const auto result = runCli({"fetch", "--start", "<ul>", server.url("/list")});
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_EQ(result.out, "");
-  EXPECT_EQ(result.err, utf8(u8"源码为空或无效，请检查网络或有效标记！\n"));
+  EXPECT_EQ(result.err, utf8(u8"源码为空或无效，请检查网络或有效标记！ "
+                             u8"WinHTTP：页面中没有开始标记；WinINet：页面中没有开始标记\n"));
   EXPECT_EQ(server.requests().size(), 2u);
 }
 

@@ -66,7 +66,7 @@ TEST_F(LiveFetchTest, ThirtyMatchesGiveThirtyLiveRowsInPageOrderWithOneTime) {
   for (int n = 1; n <= 30; ++n) page += listItem(n, "标题" + std::to_string(n));
   servePage(page + "</ul>");
   clock.set({2020, 5, 3, 9, 7, 5});
-  runLiveFetch(*plan, view);
+  runLiveFetch(*plan, {}, view);
 
   const std::vector<NewArticle> rows = view.rows();
   ASSERT_EQ(rows.size(), 30u);
@@ -102,7 +102,7 @@ TEST_P(LiveFetchRegion, MatchesTheRegionItCuts) {
   servePage(listItem(1, "前") + "<ul id=\"list\">" + listItem(2, "中") + "</ul>" + listItem(3, "后"));
   plan->startMarker = GetParam().startMarker;
   plan->endMarker = GetParam().endMarker;
-  runLiveFetch(*plan, view);
+  runLiveFetch(*plan, {}, view);
   std::vector<std::string> expected;
   for (const std::string& title : GetParam().titles) expected.push_back(title);
   EXPECT_EQ(titleCells(), expected);
@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LiveFetchTest, NothingFetchedIsRefusedWithoutRows) {
   plan->url = server.url("/missing-and-empty");
   server.serve("/missing-and-empty", "");
-  runLiveFetch(*plan, view);
+  runLiveFetch(*plan, {}, view);
   EXPECT_TRUE(view.rows().empty());
   EXPECT_EQ(view.status(),
             "\r\n正在 采集源码、取有效源码\r\n截取源码为空，请检查 采集区域设置、源站能否访问！");
@@ -136,7 +136,7 @@ TEST_F(LiveFetchTest, NothingFetchedIsRefusedWithoutRows) {
 
 TEST_F(LiveFetchTest, NoMatchCountsZeroAndAddsNoRow) {
   servePage("<ul id=\"list\"><p>nothing</p></ul>");
-  runLiveFetch(*plan, view);
+  runLiveFetch(*plan, {}, view);
   EXPECT_TRUE(view.rows().empty());
   EXPECT_EQ(view.status(), "\r\n正在 采集源码、取有效源码、匹配文章 取到 0 篇文章");
 }
@@ -146,7 +146,7 @@ TEST_F(LiveFetchTest, ADecodingModeDecodesTitleAndExtraInfo) {
   plan->infoTemplate = "%E7%BC%96[3]";
   plan->infoRefs = scanTemplateRefs(plan->infoTemplate);
   plan->decodeMode = kDecodePercentUtf8;
-  runLiveFetch(*plan, view);
+  runLiveFetch(*plan, {}, view);
   EXPECT_EQ(titleCells(), (std::vector<std::string>{"中文  编5"}));
 }
 
@@ -155,7 +155,7 @@ TEST_F(LiveFetchTest, ARunPastItsLimitIsAbandonedAndAddsNothingAfterwards) {
   plan->url = silent.url("/list");
   LiveFetches fetches({.limit = 300ms, .abandonGrace = 5s * testing::kTimeScale});
   const auto started = SteadyClock::now();
-  EXPECT_EQ(fetches.run(plan, view), LiveFetchEnd::TimedOut);
+  EXPECT_EQ(fetches.run(plan, {}, view), LiveFetchEnd::TimedOut);
   EXPECT_LT(SteadyClock::now() - started, 5s * testing::kTimeScale);
   EXPECT_EQ(fetches.awaitAbandoned(), LiveFetchEnd::Ended);
   EXPECT_TRUE(view.rows().empty());
@@ -165,7 +165,20 @@ TEST_F(LiveFetchTest, ARunPastItsLimitIsAbandonedAndAddsNothingAfterwards) {
 TEST_F(LiveFetchTest, ARunWithinItsLimitEnds) {
   servePage("<ul id=\"list\">" + listItem(1, "甲") + "</ul>");
   LiveFetches fetches;
-  EXPECT_EQ(fetches.run(plan, view), LiveFetchEnd::Ended);
+  EXPECT_EQ(fetches.run(plan, {}, view), LiveFetchEnd::Ended);
+  EXPECT_EQ(titleCells(), (std::vector<std::string>{"甲  编号1"}));
+}
+
+TEST_F(LiveFetchTest, ASelfSignedPageIsReadOnlyFromATrustedHost) {
+  zorvqi::testing::PageServer secure(zorvqi::testing::PageServer::Scheme::HttpsSelfSigned);
+  secure.serve("/list", "<ul id=\"list\">" + listItem(1, "甲") + "</ul>", "text/html; charset=gbk");
+  plan->url = secure.url("/list");
+  LiveFetches fetches;
+  EXPECT_EQ(fetches.run(plan, {"example.com"}, view), LiveFetchEnd::Ended);
+  EXPECT_TRUE(view.rows().empty());
+  EXPECT_EQ(view.status(),
+            "\r\n正在 采集源码、取有效源码\r\n截取源码为空，请检查 采集区域设置、源站能否访问！");
+  EXPECT_EQ(fetches.run(plan, {"example.com", "127.0.0.1"}, view), LiveFetchEnd::Ended);
   EXPECT_EQ(titleCells(), (std::vector<std::string>{"甲  编号1"}));
 }
 

@@ -163,6 +163,28 @@ TEST_F(PlanWorkerTest, EmptySourceAndEmptyRegionAreReported) {
   EXPECT_TRUE(stored().empty());
 }
 
+TEST_F(PlanWorkerTest, AnUntrustedCertificateIsUnreachableWithItsCauseUntilItsHostIsTrusted) {
+  testing::PageServer secure(testing::PageServer::Scheme::HttpsSelfSigned);
+  secure.serve("/list", listPage({{"/1", "一", "1"}}), "text/html; charset=gbk");
+  plan->url = secure.url("/list");
+  const PlanRun refused = run();
+  EXPECT_EQ(refused.outcome, PlanOutcome::NothingFetched);
+  EXPECT_EQ(verdictName(refused.health), "unreachable");
+  EXPECT_NE(refused.health.cause.find(
+                "证书无效：SSL certificate problem: self-signed certificate（主机 127.0.0.1）"),
+            std::string::npos)
+      << refused.health.cause;
+  EXPECT_TRUE(stored().empty());
+
+  ReminderSettings trusting;
+  trusting.trustedCertificateHosts = {"127.0.0.1"};
+  state.reminderSettings.publish(trusting);
+  const PlanRun read = run();
+  EXPECT_EQ(read.outcome, PlanOutcome::Read);
+  EXPECT_EQ(verdictName(read.health), "ok");
+  EXPECT_EQ(stored().size(), 1u);
+}
+
 TEST_F(PlanWorkerTest, MarkersCopiedFromTheRawPageFindTheNormalisedOne) {
   // The fetch drops single quotes and folds white space; the markers are read the same way.
   std::string page = listPage({{"/1", "一", "1"}, {"/2", "二", "2"}});

@@ -99,6 +99,14 @@ TEST_F(ReminderSettingsTest, PushAddressEndsWithTheKey) {
   EXPECT_EQ(load().pushAddress, "http://127.0.0.1:8080/k1.send");
 }
 
+TEST_F(ReminderSettingsTest, TrustedHostsAreTheTrimmedTextsInAngleBrackets) {
+  EXPECT_TRUE(load().trustedCertificateHosts.empty());
+  store("信任证书主机", "<nas.lan>< 192.168.1.2 ><><Intra.Example:8443>");
+  const std::vector<std::string> expected{"nas.lan", "192.168.1.2", "Intra.Example:8443"};
+  EXPECT_EQ(load().trustedCertificateHosts, expected);
+  EXPECT_EQ(readTrustedHosts(file), expected);
+}
+
 TEST(PushAddress, TakesTheServerAndAnEncodedKey) {
   EXPECT_EQ(pushAddressFor("push.example.org", "k1"), "https://push.example.org/k1.send");
   EXPECT_EQ(pushAddressFor("http://127.0.0.1:8", ""), "http://127.0.0.1:8/.send");

@@ -99,6 +99,23 @@ class LiveFetchTest : public QObject {
     QCOMPARE(f_->database.queryTable("select count(*) from info").rows.at(0).at(0), std::string("0"));
   }
 
+  // The settings in force at the double-click say which hosts' certificates are taken as they are.
+  void aSelfSignedPageShowsRowsOnlyOnceTheSettingsTrustItsHost() {
+    zorvqi::testing::PageServer secure(zorvqi::testing::PageServer::Scheme::HttpsSelfSigned);
+    secure.serve("/list", listPage(2), "text/html; charset=gbk");
+    openWindow(secure.url("/list"));
+    f_->window.栏目框->setCurrentItem(planNode());
+    doubleClick(planNode());
+    QCOMPARE(f_->articles().rowCount(), 0);
+    QVERIFY(secure.requests().empty());
+    zorvqi::ReminderSettings trusting;
+    trusting.trustedCertificateHosts = {"127.0.0.1"};
+    f_->state.reminderSettings.publish(trusting);
+    doubleClick(planNode());
+    QCOMPARE(f_->articles().rowCount(), 2);
+    QCOMPARE(f_->cell(1, 2), std::string("t2  编号2"));
+  }
+
   void aCategoryNodeOrASingleClickChangesNothing() {
     openWindow(server_->url("/list"));
     f_->window.栏目框->setCurrentItem(categoryNode());
@@ -134,7 +151,7 @@ class LiveFetchTest : public QObject {
     tree.setCurrentItem(tree.topLevelItem(0)->child(0));
     zorvqi::ui::LiveFetchHandler handler(tree, f_->pages(), f_->controllers->view(),
                                          [this](int id) { return f_->state.plans.current()->record(id); },
-                                         {.limit = 300ms, .abandonGrace = 5s});
+                                         f_->state.reminderSettings, {.limit = 300ms, .abandonGrace = 5s});
     handler.fetchCurrentNode();
     const std::string node = zorvqi::ui::fromQString(tree.topLevelItem(0)->child(0)->text(0));
     QCOMPARE(f_->window.statusText(), "start" + line("正在从网站实时获取新文章..") +

@@ -63,7 +63,7 @@ class PlanWindowFixture {
                                   [] {
                                     return std::vector<std::string>{utf8ToGbk("论坛"), utf8ToGbk("新闻")};
                                   },
-                                  [this] { return running; }, nullptr},
+                                  [this] { return running; }, nullptr, [this] { return trustedHosts; }},
         memory);
     window->prepareOpening(ui::kPlanMode);
     window->show();
@@ -90,6 +90,7 @@ class PlanWindowFixture {
   RecordedStatus status;
   ui::EditorMemory memory;
   bool running = false;
+  std::vector<std::string> trustedHosts;  // what the settings in force trust, read at each rule test
   std::unique_ptr<ui::OptionsWindow> window;
 };
 

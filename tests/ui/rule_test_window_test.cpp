@@ -138,6 +138,20 @@ class RuleTestWindowTest : public QObject {
     QCOMPARE(list().topLevelItemCount(), 0);
   }
 
+  void aSelfSignedPageIsReadOnlyOnceItsHostIsTrusted() {
+    zorvqi::testing::PageServer secure(zorvqi::testing::PageServer::Scheme::HttpsSelfSigned);
+    secure.serve("/list", utf8ToGbk(kListPage), "text/html; charset=gbk");
+    fillFields(secure.url("/list"));
+    runTest();
+    QCOMPARE(f_->lastMessage(),
+             std::string("出错！截取源码为空，可能原因是：\r\n1、网站无法访问\r\n1、网站需要设"
+                         "置cookie或协议头才能访问\r\n3、采集区域 设置不当"));
+    QVERIFY(secure.requests().empty());
+    f_->trustedHosts = {"127.0.0.1"};
+    runTest();
+    QCOMPARE(f_->lastMessage(), std::string("成功取到　3条文章！"));
+  }
+
   // The monitor matches the whole page when only the start marker is set; the test shows so.
   void aFoundLoneStartMarkerTestsTheWholePage() {
     fillFields(server_->url("/list"), QStringLiteral("<div>[var]</div>"));

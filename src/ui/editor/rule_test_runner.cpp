@@ -33,8 +33,9 @@ struct RuleTestRunner::Fetch {
   std::string source;
 };
 
-RuleTestRunner::RuleTestRunner(PlanEditorControls& controls, const RulePanels& panels, Dialogs& dialogs)
-    : c_(controls), panels_(panels), dialogs_(dialogs) {
+RuleTestRunner::RuleTestRunner(PlanEditorControls& controls, const RulePanels& panels, Dialogs& dialogs,
+                               TrustedHosts trustedHosts)
+    : c_(controls), panels_(panels), dialogs_(dialogs), trustedHosts_(std::move(trustedHosts)) {
   connect(c_.按钮_测试配置, &QPushButton::clicked, this, &RuleTestRunner::runRuleTest);
 }
 
@@ -107,7 +108,9 @@ RuleTestFields RuleTestRunner::editorFields() const {
 std::optional<std::string> RuleTestRunner::fetchSource(const RuleTestFields& fields) {
   joinFetch();
   fetch_ = std::make_shared<Fetch>();
-  fetchThread_ = std::thread([fetch = fetch_, request = ruleTestRequest(fields)] {
+  PageRequest request = ruleTestRequest(fields);
+  if (trustedHosts_) request.trustedHosts = trustedHosts_();
+  fetchThread_ = std::thread([fetch = fetch_, request = std::move(request)] {
     const ScopedThreadCancelFlag scoped(&fetch->flag);
     fetch->source = fetchPage(request);
     fetch->done.store(true);

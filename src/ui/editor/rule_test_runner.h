@@ -10,7 +10,8 @@
 // 4. The rule as checked goes back into 正则框.
 // 5. The test proper (extract/rule_test.h): the rule is read again (规则编辑框 while its page
 //    shows), the source is 测试编辑框 when 调试框源码 is checked, else the page fetched as
-//    the monitor fetches it, on a thread of its own while this thread keeps running window
+//    the monitor fetches it (trusting the certificates of the hosts `trustedHosts` gives at
+//    the click), on a thread of its own while this thread keeps running window
 //    events. A refused source ends with its message. The region goes into 测试编辑框 (with
 //    调试框源码 checked only once the rule has run). No rule yet: the hint message. Else the
 //    list is emptied; no match: its message; matches: 分组框1 is enabled, one column
@@ -24,9 +25,11 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "plans/rule_test_fields.h"
 #include "ui/editor/editor_controls.h"
@@ -39,9 +42,13 @@ namespace zorvqi::ui {
 
 class RulePanels;
 
+using TrustedHosts = std::function<std::vector<std::string>()>;
+
 class RuleTestRunner : public QObject {
  public:
-  RuleTestRunner(PlanEditorControls& controls, const RulePanels& panels, Dialogs& dialogs);
+  // Without `trustedHosts` no host's certificate is taken as it is.
+  RuleTestRunner(PlanEditorControls& controls, const RulePanels& panels, Dialogs& dialogs,
+                 TrustedHosts trustedHosts);
   ~RuleTestRunner() override;
   RuleTestRunner(const RuleTestRunner&) = delete;
   RuleTestRunner& operator=(const RuleTestRunner&) = delete;
@@ -65,6 +72,7 @@ class RuleTestRunner : public QObject {
   PlanEditorControls& c_;
   const RulePanels& panels_;
   Dialogs& dialogs_;
+  TrustedHosts trustedHosts_;
   bool testing_ = false;
   bool abandoned_ = false;
   std::shared_ptr<Fetch> fetch_;

@@ -2,6 +2,7 @@
 
 #include "base/event_pump.h"
 #include "monitor/monitor_view.h"
+#include "notify/reminder_settings.h"
 #include "ui/main/article_pages.h"
 #include "ui/main/plan_tree_view.h"
 #include "ui/qtsupport/qt_text.h"
@@ -16,8 +17,14 @@ std::string gbk(const QString& text) {
 }  // namespace
 
 LiveFetchHandler::LiveFetchHandler(QTreeWidget& tree, ArticlePages& pages, MonitorView& view,
-                                   PlanLookup findPlan, LiveFetchLimits limits)
-    : tree_(&tree), pages_(pages), view_(view), findPlan_(std::move(findPlan)), fetches_(limits) {
+                                   PlanLookup findPlan, const ReminderSettingsSlot& settings,
+                                   LiveFetchLimits limits)
+    : tree_(&tree),
+      pages_(pages),
+      view_(view),
+      findPlan_(std::move(findPlan)),
+      settings_(settings),
+      fetches_(limits) {
   connect(&tree, &QTreeWidget::itemDoubleClicked, this, &LiveFetchHandler::fetchCurrentNode);
 }
 
@@ -42,7 +49,7 @@ void LiveFetchHandler::fetchCurrentNode() {
 }
 
 bool LiveFetchHandler::waitForFetch(std::shared_ptr<const Plan> plan, const std::string& nodeText) {
-  LiveFetchEnd end = fetches_.run(std::move(plan), view_);
+  LiveFetchEnd end = fetches_.run(std::move(plan), settings_.current()->trustedCertificateHosts, view_);
   if (end == LiveFetchEnd::TimedOut) {
     view_.appendStatus(nodeText + gbk(QStringLiteral("超时")));
     end = fetches_.awaitAbandoned();

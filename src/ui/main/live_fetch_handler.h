@@ -9,7 +9,8 @@
 // node text + " 获取 实时文章 结束！". A double-click while a live fetch is waited for is
 // refused with a status line (the events of the wait would otherwise start a second fetch
 // inside the first, clearing and mixing the list under it). Single clicks and keyboard
-// moves do nothing here. `findPlan` gives the plan record of an id, or nullptr.
+// moves do nothing here. `findPlan` gives the plan record of an id, or nullptr. The fetch
+// trusts the certificates of the hosts of the reminder settings in force at the double-click.
 // The tree, the pages and the view must outlive this object. Thread safety: UI thread only.
 #pragma once
 
@@ -24,6 +25,7 @@
 
 namespace zorvqi {
 class MonitorView;
+class ReminderSettingsSlot;
 struct Plan;
 }  // namespace zorvqi
 
@@ -36,7 +38,7 @@ using PlanLookup = std::function<std::shared_ptr<const Plan>(int planId)>;
 class LiveFetchHandler : public QObject {
  public:
   LiveFetchHandler(QTreeWidget& tree, ArticlePages& pages, MonitorView& view, PlanLookup findPlan,
-                   LiveFetchLimits limits = {});
+                   const ReminderSettingsSlot& settings, LiveFetchLimits limits = {});
 
   void fetchCurrentNode();
 
@@ -48,6 +50,7 @@ class LiveFetchHandler : public QObject {
   ArticlePages& pages_;
   MonitorView& view_;
   PlanLookup findPlan_;
+  const ReminderSettingsSlot& settings_;
   LiveFetches fetches_;
   bool fetching_ = false;
 };

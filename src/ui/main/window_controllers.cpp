@@ -56,10 +56,12 @@ WindowControllers::WindowControllers(MainWindow& window, WindowServices services
                                        std::move(services.senders));
   buttons_ = std::make_unique<MonitorButtons>(*window.运行, *window.一键提取, *window.频率框, *monitor_);
   PlanTableSlot& plans = services.state.plans;
-  liveFetch_ = std::make_unique<LiveFetchHandler>(*window.栏目框, *pages_, *view_, [&plans](int planId) {
+  const auto findPlan = [&plans](int planId) {
     const PlanTablePtr table = plans.current();
     return table->hasRow(planId) ? std::shared_ptr<const Plan>(table->record(planId)) : nullptr;
-  });
+  };
+  liveFetch_ = std::make_unique<LiveFetchHandler>(*window.栏目框, *pages_, *view_, findPlan,
+                                                  services.state.reminderSettings);
 }
 
 // The click, not the toggle: ArticlePages releases the button without touching the box.

@@ -39,7 +39,8 @@ OptionsWindow::OptionsWindow(OptionsWindowServices services, EditorMemory& memor
       *controls_, PlanEditorServices{services_.database, services_.dialogs, memory, services_.status,
                                      [this] { planList_->fillPlanList(); }});
   panels_ = std::make_unique<RulePanels>(*controls_, services_.dialogs);
-  ruleTest_ = std::make_unique<RuleTestRunner>(*controls_, *panels_, services_.dialogs);
+  ruleTest_ =
+      std::make_unique<RuleTestRunner>(*controls_, *panels_, services_.dialogs, services_.trustedHosts);
   planList_ = std::make_unique<PlanList>(
       *项目列表框,
       PlanListServices{services_.database, services_.dialogs, *editor_, [this] { loadOptionControls(); }});
@@ -94,7 +95,7 @@ void OptionsWindow::placeForMode() {
 void OptionsWindow::openStoreIfClosed() {
   if (services_.database.isOpen()) return;
   if (const Status opened = services_.database.openStore(programFile("zorv.db")); !opened) {
-    services_.dialogs.inform(gbk(QStringLiteral("数据库打开失败！")) + opened.cause());
+    services_.dialogs.inform(gbk(QStringLiteral("数据库打开失败！\r\n原因：")) + opened.cause());
   }
 }
 

@@ -56,6 +56,7 @@ struct OptionsWindowServices {
   std::function<std::vector<std::string>()> categories;
   std::function<bool()> monitorRunning;
   std::function<std::unique_ptr<OptionsHalf>(QWidget& window)> optionsHalf;  // none: plan half only
+  TrustedHosts trustedHosts;  // for the rule test's fetch; none: no host trusted
 };
 
 class OptionsWindow : public QDialog {
