@@ -106,7 +106,7 @@ bool DesktopProgram::refuseWithoutFiles() {
 void DesktopProgram::openDatabase() {
   const Status opened = parts_.state.database.openStore(programFile("zorv.db"));
   if (opened) return;
-  parts_.dialogs.inform(databaseOpenFailedText() + opened.cause());
+  parts_.dialogs.inform(databaseOpenFailedText() + utf8ToGbk("\r\n原因：") + opened.cause());
   window_->运行->setEnabled(false);
 }
 

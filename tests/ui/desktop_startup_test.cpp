@@ -84,7 +84,7 @@ class DesktopStartupTest : public QObject {
     dir.writeSettings("[配置]\n类别=<论坛>\n");
     TestProgram test(dir);
     QCOMPARE(test.program->start(), StartResult::Started);
-    QCOMPARE(test.messages(), (Messages{{"信息：", "数据库打开失败！"},
+    QCOMPARE(test.messages(), (Messages{{"信息：", "数据库打开失败！\r\n原因：file is not a database"},
                                         {"信息：", zorvqi::gbkToUtf8(zorvqi::kNoPlansMessage)}}));
     QVERIFY(test.program->window().isVisible());
     QVERIFY(!test.program->window().运行->isEnabled());

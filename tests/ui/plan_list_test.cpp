@@ -186,7 +186,7 @@ class PlanListTest : public QObject {
     std::filesystem::remove(f_->file("zorv.db"));
     f_->database.closeStore();
     f_->openWindow();
-    QCOMPARE(f_->lastMessage(), std::string("数据库打开失败！"));
+    QCOMPARE(f_->lastMessage(), std::string("数据库打开失败！\r\n原因：unable to open database file"));
     QCOMPARE(list().topLevelItemCount(), 0);
     QVERIFY(f_->window->isVisible());
   }

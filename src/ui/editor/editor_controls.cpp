@@ -6,16 +6,11 @@
 #include "extract/rule_checks.h"
 #include "extract/rule_syntax.h"
 #include "text/decode_choice.h"
+#include "ui/qtsupport/named_widget.h"
 #include "ui/qtsupport/qt_text.h"
 
 namespace zorvqi::ui {
 namespace {
-
-template <class Widget>
-Widget* named(Widget* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
-}
 
 void label(QWidget* parent, const QString& caption, int x, int y, int width = 70) {
   auto* text = new QLabel(caption, parent);

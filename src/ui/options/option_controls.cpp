@@ -4,19 +4,13 @@
 #include <algorithm>
 
 #include "notify/mail_presets.h"
+#include "ui/qtsupport/named_widget.h"
 #include "ui/qtsupport/qt_text.h"
 
 namespace zorvqi::ui {
 namespace {
 
 constexpr int kFieldHeight = 22;
-
-template <class Widget>
-Widget* named(Widget* widget, const QString& name, QRect at) {
-  widget->setObjectName(name);
-  widget->setGeometry(at);
-  return widget;
-}
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, QRect at) {
   return named(new QCheckBox(caption, parent), name, at);

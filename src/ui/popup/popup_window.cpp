@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "ui/main/article_list_images.h"
+#include "ui/qtsupport/named_widget.h"
 #include "ui/qtsupport/open_external.h"
 #include "ui/qtsupport/qt_text.h"
 
@@ -39,12 +40,6 @@ QPixmap ballImage() {
   painter.setBrush(shade);
   painter.drawEllipse(QRectF(1.5, 1.5, kBallSize - 3, kBallSize - 3));
   return pixmap;
-}
-
-template <class Widget>
-Widget* named(Widget* widget, const QString& name) {
-  widget->setObjectName(name);
-  return widget;
 }
 
 }  // namespace
