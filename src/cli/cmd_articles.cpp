@@ -24,7 +24,7 @@ std::optional<int> wholeNumber(std::string_view text) {
 
 struct ArticleQuery {
   int page = 1;
-  std::optional<std::string> filter;
+  std::optional<ArticleFilter> filter;
 };
 
 // The query the arguments ask for, or nothing on a usage error.
@@ -32,7 +32,7 @@ std::optional<ArticleQuery> parseArticleArgs(const Args& args) {
   ArticleQuery query;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    std::optional<std::string> filter;
+    std::optional<ArticleFilter> filter;
     if (arg == "--favourites") {
       filter = favouritesFilter();
     } else if (i + 1 >= args.size()) {
@@ -67,7 +67,7 @@ int runArticlesCommand(ProgramState& state, const Args& args) {
   if (!query) return printUsage(command, false);
   if (!openProgramStore(state.database)) return kExitUsage;
   const TextTable page =
-      state.database.queryTable(articlePageQuery(query->filter.value_or(allArticlesFilter()), query->page));
+      queryArticlePage(state.database, query->filter.value_or(allArticlesFilter()), query->page);
   if (!page.ok) {
     printError("zorvqi-cli: the article query failed");
     return kExitFailed;

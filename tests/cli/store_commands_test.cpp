@@ -140,7 +140,24 @@ TEST_F(StoreCommands, ArticlesPrintsAPageOfTheListAsTsv) {
   EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 20);
   result = run({"articles", "--search", shown("题\t11")});
   EXPECT_EQ(std::count(result.out.begin(), result.out.end(), '\n'), 11);  // 11 and 110..119
-  EXPECT_EQ(run({"articles", "--search", "it's"}).exitStatus, 1);
+}
+
+// The keyword is a value, not statement text: a quote is searched for like any character, and
+// so are '%' and '_'.
+TEST_F(StoreCommands, ArticlesSearchFindsEveryCharacterAsItself) {
+  makeStore(testing::shippedSchema());
+  for (const char* title : {"it's here", "100% sure", "1000 sure", "a_b", "axb"})
+    ASSERT_TRUE(storeArticle(db, {.planName = "p", .planId = 1, .title = title, .url = title}));
+  const std::pair<const char*, const char*> cases[] = {{"'", "1\tp\t1\tit's here\tit's here\t\t\t0\n"},
+                                                       {"it's", "1\tp\t1\tit's here\tit's here\t\t\t0\n"},
+                                                       {"%", "2\tp\t1\t100% sure\t100% sure\t\t\t0\n"},
+                                                       {"_", "4\tp\t1\ta_b\ta_b\t\t\t0\n"},
+                                                       {"\"; drop table info; --", ""}};
+  for (const auto& [keyword, out] : cases) {
+    const auto result = run({"articles", "--search", keyword});
+    EXPECT_EQ(result.exitStatus, 0) << keyword << ": " << result.err;
+    EXPECT_EQ(result.out, out) << keyword;
+  }
 }
 
 struct UsageCase {

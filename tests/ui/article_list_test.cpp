@@ -250,29 +250,39 @@ class ArticleListTest : public QObject {
     QCOMPARE(f_->cell(99, 0), std::string("51"));
   }
 
+  // The search pattern bound to the filter's "?", empty when none.
+  QString boundPattern() {
+    const auto& values = f_->pages().articleFilterValues();
+    if (values.empty()) return {};
+    return zorvqi::ui::toQString(std::get<std::string>(values.front()));
+  }
+
   void searchBoxSearchesTitles_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QStringList>("expectedIds");
-    QTest::addColumn<QString>("expectedFilter");
+    QTest::addColumn<QString>("expectedPattern");
     QTest::newRow("empty box does nothing") << QString() << QStringList() << QString();
     QTest::newRow("abc, newest first")
-        << QStringLiteral("abc") << QStringList{"240", "120", "40"} << QStringLiteral("title like '%abc%'");
+        << QStringLiteral("abc") << QStringList{"240", "120", "40"} << QStringLiteral("%abc%");
     QTest::newRow("a quote is searched for")
-        << QStringLiteral("it's") << QStringList{"3"} << QStringLiteral("title like '%it''s%'");
-    QTest::newRow("nothing found") << QStringLiteral("无此") << QStringList()
-                                   << QStringLiteral("title like '%无此%'");
+        << QStringLiteral("it's") << QStringList{"3"} << QStringLiteral("%it's%");
+    QTest::newRow("a lone quote") << QStringLiteral("'") << QStringList{"3"} << QStringLiteral("%'%");
+    QTest::newRow("a percent sign matches itself")
+        << QStringLiteral("%") << QStringList() << QStringLiteral("%\\%%");
+    QTest::newRow("nothing found") << QStringLiteral("无此") << QStringList() << QStringLiteral("%无此%");
   }
 
   void searchBoxSearchesTitles() {
     QFETCH(QString, typed);
     QFETCH(QStringList, expectedIds);
-    QFETCH(QString, expectedFilter);
+    QFETCH(QString, expectedPattern);
     f_->window.搜索框->setText(typed);
     QTest::keyClick(f_->window.搜索框, Qt::Key_A);  // other keys only edit
     QCOMPARE(f_->articles().rowCount(), 0);
     f_->window.搜索框->setText(typed);
     QTest::keyClick(f_->window.搜索框, Qt::Key_Return);
-    QCOMPARE(zorvqi::ui::toQString(f_->pages().articleFilter()), expectedFilter);
+    if (!typed.isEmpty()) QCOMPARE(f_->pages().articleFilter(), std::string("title like ? escape '\\'"));
+    QCOMPARE(boundPattern(), expectedPattern);
     QStringList shown;
     for (const std::string& id : ids()) shown.append(QString::fromStdString(id));
     QCOMPARE(shown, expectedIds);
@@ -292,8 +302,7 @@ class ArticleListTest : public QObject {
     QCOMPARE(box.text(), QStringLiteral("输入关键词，回车搜索"));
     // Enter on the hint searches for the hint text itself.
     QTest::keyClick(&box, Qt::Key_Enter);
-    QCOMPARE(zorvqi::ui::toQString(f_->pages().articleFilter()),
-             QStringLiteral("title like '%输入关键词，回车搜索%'"));
+    QCOMPARE(boundPattern(), QStringLiteral("%输入关键词，回车搜索%"));
     box.setText(QStringLiteral("abc"));
     QApplication::sendEvent(&box, &in);
     QCOMPARE(box.text(), QStringLiteral("abc"));  // only the hint is emptied on focus

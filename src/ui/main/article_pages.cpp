@@ -2,10 +2,8 @@
 
 #include <vector>
 
-#include "store/article_page.h"
 #include "store/database.h"
 #include "text/charset.h"
-#include "text/gbk_string.h"
 #include "text/number.h"
 
 namespace zorvqi::ui {
@@ -45,7 +43,7 @@ void ArticlePages::loadArticlePage(int page) {
   const unsigned generation = ++loadGeneration_;
   if (list_) list_->hide();
   model_.clear();
-  if (filter_.empty()) {
+  if (filter_.condition.empty()) {
     status_.appendStatus(utf8ToGbk("当前状态不可翻页"));
     if (list_) list_->show();
     return;
@@ -53,7 +51,7 @@ void ArticlePages::loadArticlePage(int page) {
   if (miniHome_) miniHome_->setChecked(false);
   page_ = effectivePage(page);
   // Waiting for the store lock runs window events, which may start another load.
-  const TextTable table = database_.queryTable(articlePageQuery(filter_, page_));
+  const TextTable table = queryArticlePage(database_, filter_, page_);
   if (generation != loadGeneration_) return;
   std::vector<ArticleRow> rows;
   rows.reserve(table.rows.size());
@@ -96,9 +94,7 @@ void ArticlePages::showPlanArticles(int planId) {
 
 void ArticlePages::searchTitles(const std::string& keyword) {
   if (keyword.empty()) return;
-  // Quotes are doubled so that a keyword holding one is searched for, not spliced into the
-  // statement.
-  showFilter(titleSearchFilter(gbkReplaceAll(keyword, "'", "''")));
+  showFilter(titleSearchFilter(keyword));
 }
 
 void ArticlePages::headerLabelDoubleClicked(int x) {
@@ -111,11 +107,11 @@ void ArticlePages::headerLabelDoubleClicked(int x) {
 }
 
 void ArticlePages::beginLiveRows() {
-  filter_.clear();
+  filter_ = {};
   model_.clear();
 }
 
-void ArticlePages::showFilter(std::string filter) {
+void ArticlePages::showFilter(ArticleFilter filter) {
   filter_ = std::move(filter);
   loadArticlePage(0);
 }

@@ -1,7 +1,8 @@
 // Which stored articles 文章列表框 shows: the filter, the page, and the commands that change
 // them.
 //
-// Contract: `articleFilter` is the condition after "where" (article_page.h); empty (at start
+// Contract: `articleFilter` is the condition after "where" (article_page.h) and
+// `articleFilterValues` the values bound to it; an empty condition (at start
 // and after a live fetch) means the list holds rows that are not in the store, and a load
 // then only reports "当前状态不可翻页". `loadArticlePage` hides the list, empties it, releases
 // 迷你首页 (without touching the browser box), sets `currentPage` (page 0 reads as 1),
@@ -18,13 +19,11 @@
 #include <QTableView>
 #include <QToolButton>
 #include <string>
+#include <vector>
 
 #include "monitor/monitor_view.h"
+#include "store/article_page.h"
 #include "ui/main/article_list_model.h"
-
-namespace zorvqi {
-class Database;
-}
 
 namespace zorvqi::ui {
 
@@ -36,7 +35,8 @@ class ArticlePages {
   ArticlePages(Database& database, MonitorView& status, ArticleListModel& model, QTableView& list,
                QToolButton& miniHomeButton);
 
-  const std::string& articleFilter() const { return filter_; }
+  const std::string& articleFilter() const { return filter_.condition; }
+  const std::vector<SqlValue>& articleFilterValues() const { return filter_.values; }
   int currentPage() const { return page_; }
 
   void loadArticlePage(int page);
@@ -54,14 +54,14 @@ class ArticlePages {
   void beginLiveRows();
 
  private:
-  void showFilter(std::string filter);
+  void showFilter(ArticleFilter filter);
 
   Database& database_;
   MonitorView& status_;
   ArticleListModel& model_;
   QPointer<QTableView> list_;
   QPointer<QToolButton> miniHome_;
-  std::string filter_;
+  ArticleFilter filter_;
   int page_ = 0;
   unsigned loadGeneration_ = 0;
 };
