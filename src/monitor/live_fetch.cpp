@@ -3,6 +3,7 @@
 #include "base/event_pump.h"
 #include "extract/caller_steps.h"
 #include "extract/find_matches.h"
+#include "extract/match_plan.h"
 #include "fetch/fetch_page.h"
 #include "monitor/monitor_view.h"
 #include "monitor/plan_request.h"
@@ -33,13 +34,14 @@ void runLiveFetch(const Plan& plan, const std::vector<std::string>& trustedHosts
   const std::string source = fetchPage(liveRequest(plan, trustedHosts));
   if (threadWorkAbandoned()) return;
   view.appendRawStatus("、取有效源码");
-  const Region region = regionToMatch(ExtractCaller::LiveFetch, source, plan.startMarker, plan.endMarker);
-  if (region.status != RegionStatus::Ready) {
-    view.appendRawStatus(std::string(failureMessage(ExtractCaller::LiveFetch, region.status)));
+  const PlanMatch matched =
+      matchPlan(ExtractCaller::LiveFetch, {plan.startMarker, plan.endMarker, plan.rule}, source);
+  if (matched.regionStatus != RegionStatus::Ready) {
+    view.appendRawStatus(std::string(failureMessage(ExtractCaller::LiveFetch, matched.regionStatus)));
     return;
   }
   view.appendRawStatus("、匹配文章");
-  const MatchList found = searchMatches(plan.rule, region.text);
+  const MatchList& found = matched.found;
   view.appendRawStatus(" 取到 " + decimalText(static_cast<std::int64_t>(found.matches.size())) + " 篇文章");
   if (found.capped) view.appendStatus(std::string(kTooManyMatchesMessage));
   if (found.matches.empty()) return;
