@@ -5,13 +5,22 @@
 #include <random>
 
 #include "notify/base64.h"
+#include "text/charset.h"
 #include "text/gbk_string.h"
 
 namespace zorvqi {
 namespace {
 
-// 48 bytes make 64 base64 characters: with "=?GBK?B?" and "?=" an encoded word of 74.
-constexpr std::size_t kWordBytes = 48;
+// 48 bytes make 64 base64 characters: with "=?GBK?B?" and "?=" an encoded word of 74; 45 make
+// 60, and with "=?UTF-8?B?" and "?=" a word of 72.
+constexpr std::size_t kGbkWordBytes = 48;
+constexpr std::size_t kUtf8WordBytes = 45;
+
+std::size_t utf8CharLength(std::string_view text, std::size_t pos) {
+  std::size_t end = pos + 1;
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  return end - pos;
+}
 
 std::string withoutLineBreaks(std::string_view text) {
   std::string out;
@@ -66,18 +75,26 @@ std::string domainOf(std::string_view address) {
 
 }  // namespace
 
-std::string encodedSubject(std::string_view gbk) {
+MailCharset mailCharsetOf(const MailMessage& mail) {
+  return holdsBeyondGbk(mail.subject) || holdsBeyondGbk(mail.body) ? MailCharset::Utf8 : MailCharset::Gbk;
+}
+
+std::string encodedSubject(std::string_view subject, MailCharset charset) {
+  const bool utf8 = charset == MailCharset::Utf8;
+  const std::string bytes = utf8 ? gbkToUtf8(subject) : std::string(subject);
+  const std::string_view prefix = utf8 ? "=?UTF-8?B?" : "=?GBK?B?";
+  const std::size_t wordBytes = utf8 ? kUtf8WordBytes : kGbkWordBytes;
   std::string out;
   std::size_t start = 0;
-  while (start < gbk.size()) {
+  while (start < bytes.size()) {
     std::size_t end = start;
-    while (end < gbk.size()) {
-      const std::size_t length = gbkCharLength(gbk, end);
-      if (end + length - start > kWordBytes) break;
+    while (end < bytes.size()) {
+      const std::size_t length = utf8 ? utf8CharLength(bytes, end) : gbkCharLength(bytes, end);
+      if (end + length - start > wordBytes) break;
       end += length;
     }
     if (!out.empty()) out += "\r\n ";
-    out += "=?GBK?B?" + base64Encode(gbk.substr(start, end - start)) + "?=";
+    out += std::string(prefix) + base64Encode(std::string_view(bytes).substr(start, end - start)) + "?=";
     start = end;
   }
   return out;
@@ -106,14 +123,16 @@ std::string composeMail(const MailMessage& mail) {
   std::string text;
   text += "From: " + withoutLineBreaks(mail.from) + "\r\n";
   text += "To: " + withoutLineBreaks(mail.to) + "\r\n";
-  text += "Subject: " + encodedSubject(mail.subject) + "\r\n";
+  const MailCharset charset = mailCharsetOf(mail);
+  text += "Subject: " + encodedSubject(mail.subject, charset) + "\r\n";
   text += "Date: " + mailDateText(mail.date) + "\r\n";
   text += "Message-ID: " + withoutLineBreaks(mail.messageId) + "\r\n";
   text += "MIME-Version: 1.0\r\n";
-  text += "Content-Type: text/plain; charset=GBK\r\n";
+  text += charset == MailCharset::Utf8 ? "Content-Type: text/plain; charset=UTF-8\r\n"
+                                       : "Content-Type: text/plain; charset=GBK\r\n";
   text += "Content-Transfer-Encoding: base64\r\n";
   text += "\r\n";
-  text += base64Lines(mail.body);
+  text += base64Lines(charset == MailCharset::Utf8 ? gbkToUtf8(mail.body) : mail.body);
   return text;
 }
 

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "notify/base64.h"
+#include "text/charset.h"
 #include "text/gbk_string.h"
 
 namespace zorvqi {
@@ -70,6 +71,75 @@ TEST(MailMessage, SubjectWordsStayShortAndNeverSplitACharacter) {
   EXPECT_EQ(encodedSubject(""), "");
   EXPECT_EQ(encodedSubject("\xb7\xa2"), "=?GBK?B?" + base64Encode("\xb7\xa2") + "?=");
 }
+
+// Whether a UTF-8 text starts and ends on a character boundary.
+bool wholeUtf8Characters(const std::string& utf8) {
+  return utf16ToUtf8(utf8ToUtf16(utf8)) == utf8 && utf8.find("\xEF\xBF\xBD") == std::string::npos;
+}
+
+// 😀 is four bytes in UTF-8 and in program text, 中 three and two: words of UTF-8 split nowhere
+// inside one of them.
+TEST(MailMessage, Utf8SubjectWordsNeverSplitACharacter) {
+  std::string subject = "发现 3 篇新文章 ";
+  for (int i = 0; i < 30; ++i)
+    subject +=
+        "中\x94\x39\xFC\x36"
+        "a";
+  const std::string encoded = encodedSubject(subject, MailCharset::Utf8);
+  const std::regex word("=\\?UTF-8\\?B\\?([A-Za-z0-9+/=]+)\\?=");
+  std::size_t words = 0;
+  std::string joined;
+  for (std::sregex_iterator it(encoded.begin(), encoded.end(), word), end; it != end; ++it) {
+    ++words;
+    EXPECT_LE(it->length(), 75);
+    const std::string bytes = base64Decoded((*it)[1]);
+    EXPECT_TRUE(wholeUtf8Characters(bytes)) << it->str();
+    joined += bytes;
+  }
+  EXPECT_GT(words, 1u);
+  EXPECT_EQ(joined, gbkToUtf8(subject));
+  EXPECT_EQ(std::count(encoded.begin(), encoded.end(), '\n'), static_cast<long>(words - 1));
+}
+
+struct CharsetCase {
+  const char* name;
+  std::string subject;
+  std::string body;
+  MailCharset charset;
+};
+
+class MailCharsetTable : public ::testing::TestWithParam<CharsetCase> {};
+
+// A mail stays GBK while all its text is GBK; a character GBK lacks, in the subject or the
+// body, makes the whole mail UTF-8, and then subject and body carry every character.
+TEST_P(MailCharsetTable, FollowsTheText) {
+  const CharsetCase& c = GetParam();
+  MailMessage mail;
+  mail.from = "me@163.com";
+  mail.to = "you@example.org";
+  mail.subject = c.subject;
+  mail.body = c.body;
+  mail.date = {2024, 3, 5, 10, 7, 0};
+  EXPECT_EQ(mailCharsetOf(mail), c.charset);
+  const std::string text = composeMail(mail);
+  const bool utf8 = c.charset == MailCharset::Utf8;
+  EXPECT_NE(text.find(utf8 ? "\r\nContent-Type: text/plain; charset=UTF-8\r\n"
+                           : "\r\nContent-Type: text/plain; charset=GBK\r\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\nSubject: " + encodedSubject(c.subject, c.charset) + "\r\n"), std::string::npos);
+  EXPECT_EQ(text.substr(text.find("\r\n\r\n") + 4), base64Lines(utf8 ? gbkToUtf8(c.body) : c.body));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Mails, MailCharsetTable,
+    ::testing::Values(CharsetCase{"AllGbk", "发现 1 篇新文章 ", "\r\n标题\x80：http://a/1", MailCharset::Gbk},
+                      CharsetCase{"EmojiInBody", "发现 1 篇新文章 ", "\r\n标题\x94\x39\xE6\x37：http://a/1",
+                                  MailCharset::Utf8},
+                      CharsetCase{"EmojiInSubject", "发现 1 篇新文章 \x94\x39\xFC\x36",
+                                  "\r\n标题：http://a/1", MailCharset::Utf8},
+                      CharsetCase{"GbExtensionPair", "发现 1 篇新文章 ", "\r\n\xFE\x9F：http://a/1",
+                                  MailCharset::Utf8}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MailMessage, DateCarriesTheWeekdayAndTheLocalOffset) {
   const std::pair<LocalTime, const char*> dates[] = {

@@ -6,6 +6,7 @@
 #include "base/clock.h"
 #include "notify/reminder_fixture.h"
 #include "support/smtp_server.h"
+#include "support/utf8_literal.h"
 #include "text/charset.h"
 
 namespace zorvqi {
@@ -66,6 +67,25 @@ TEST_F(MailSenderTest, TwoQualifyingArticlesMakeOneMailWithTwoLines) {
         "\r\nContent-Transfer-Encoding: base64\r\n"})
     EXPECT_NE(("\r\n" + mails[0].raw).find(header), std::string::npos) << header;
   EXPECT_EQ(server.events(), std::vector<std::string>{"auth LOGIN me ok plain"});
+}
+
+// Titles with characters GBK lacks (an emoji, a supplementary ideograph, a no-break space, ẞ,
+// 䶮) and a mail subject with one: the mail goes in UTF-8 and every character arrives.
+TEST_F(MailSenderTest, CharactersBeyondGbkArriveInAUtf8Mail) {
+  LoopbackSmtpServer server;
+  useServer(server);
+  store("邮件标题", "提醒😀");
+  load();
+  collect({"热帖🔥", "𠮷野家", "Bleve –\u00a0Aẞ䶮"});
+  endRound();
+
+  EXPECT_EQ(status.lines(), std::vector<std::string>{"已发邮件通知（未加密）"});
+  const auto mails = server.received();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].subject, testing::utf8(u8"发现 3 篇新文章 提醒😀"));
+  EXPECT_EQ(mails[0].body, testing::utf8(u8"\r\n热帖🔥：http://a/1\r\n𠮷野家：http://a/2\r\n"
+                                         u8"Bleve –\u00a0Aẞ䶮：http://a/3"));
+  EXPECT_NE(mails[0].raw.find("\r\nContent-Type: text/plain; charset=UTF-8\r\n"), std::string::npos);
 }
 
 TEST_F(MailSenderTest, KeyOnlyMailsTheKeyArticleButCountsEveryStoredOne) {
