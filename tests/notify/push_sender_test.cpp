@@ -141,6 +141,29 @@ TEST_F(PushSenderTest, WechatFailsOnAnythingButSuccessAndSendsNothingWithoutASer
   EXPECT_EQ(receiver.requests().size(), 1u);
 }
 
+// Titles with an emoji, a supplementary ideograph, ẞ, a no-break space and 䶮 (GBK has none of
+// them) reach both receivers as the characters they are.
+TEST_F(PushSenderTest, CharactersBeyondGbkArriveInBothPushes) {
+  receiver.serve("/receive", "zorvqi_ok", "text/plain");
+  receiver.serve("/k1.send", "{}", "application/json");
+  store("提醒方式", "1010001");
+  store("posturl", receiver.url("/receive"));
+  store("wxkey", "k1");
+  store("推送服务器", "http://127.0.0.1:" + std::to_string(receiver.port()));
+  load();
+  collect({"热帖🔥", "𠮷野家 ẞ\u00a0䶮"});
+  endRound();
+
+  EXPECT_EQ(status.lines(), (std::vector<std::string>{"已POST提醒", "已发微信提醒"}));
+  const auto requests = receiver.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  EXPECT_EQ(
+      formFields(requests[0].body).at("data"),
+      utf8(u8"[{\"t\":\"热帖🔥\",\"u\":\"http://a/1\"},{\"t\":\"𠮷野家 ẞ\u00a0䶮\",\"u\":\"http://a/2\"}]"));
+  EXPECT_EQ(formFields(requests[1].body).at("content"),
+            utf8(u8"\r\n* %[热帖🔥%]%(http://a/1%)\r\n* %[𠮷野家 ẞ\u00a0䶮%]%(http://a/2%)"));
+}
+
 TEST_F(PushSenderTest, BothPushesGoOutPostFirstAndAnEmptyRoundSendsNothing) {
   receiver.serve("/receive", "zorvqi_ok", "text/plain");
   receiver.serve("/k1.send", "{}", "application/json");
