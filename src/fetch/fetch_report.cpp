@@ -90,7 +90,9 @@ FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequ
     report.cause = "页面中没有开始标记";
   } else if (report.text.empty()) {
     report.problem = FetchProblem::EmptyPage;
-    report.cause = "页面为空";
+    report.cause = page.problem.empty() ? "页面为空" : page.problem;
+  } else if (!page.problem.empty()) {
+    report.cause = page.problem;
   } else if (transfer.status == TransferStatus::BodyCapped) {
     const std::string cap = sizeText(limits.maxBodyBytes);
     report.cause = "页面超过 " + cap + "，只读了前 " + cap;

@@ -52,20 +52,31 @@ bool startsLikeZlib(std::string_view body) {
 }
 
 std::string gunzipBody(std::string_view body, std::size_t maxOutputBytes) {
+  return gunzipWithCause(body, maxOutputBytes).bytes;
+}
+
+Gunzipped gunzipWithCause(std::string_view body, std::size_t maxOutputBytes) {
   const GzipModule module;
-  if (!module.usable()) return {};
+  if (!module.usable()) return {{}, Status::failure("解压模块 gzip.dll 缺失或无法加载，页面无法解压")};
   module.init();
-  std::string output;
+  Gunzipped result;
   std::size_t from = 0;
   do {
     void* context = nullptr;
-    if (module.create(&context, kDecompressFlagsGzipOrZlib) != kDecompressGoOn || !context) break;
-    const StreamEnd end = inflateStream(module, context, body, from, maxOutputBytes, output);
+    if (module.create(&context, kDecompressFlagsGzipOrZlib) != kDecompressGoOn || !context) {
+      result.status = Status::failure("解压模块 gzip.dll 无法工作，页面无法解压");
+      break;
+    }
+    const StreamEnd end = inflateStream(module, context, body, from, maxOutputBytes, result.bytes);
     module.destroy(context);
-    if (!end.complete || end.used <= from) break;
+    if (!end.complete && result.bytes.size() < maxOutputBytes) {
+      result.status = Status::failure("页面的压缩数据已损坏或不完整");
+      break;
+    }
+    if (end.used <= from) break;
     from = end.used;
-  } while (output.size() < maxOutputBytes && startsLikeGzip(body.substr(from)));
-  return output;
+  } while (result.bytes.size() < maxOutputBytes && startsLikeGzip(body.substr(from)));
+  return result;
 }
 
 }  // namespace zorvqi

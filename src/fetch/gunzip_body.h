@@ -10,6 +10,9 @@
 // when a call neither consumes nor produces a byte, and when the output reaches
 // `maxOutputBytes` (the body cap of fetch_limits.h by default; the output is cut there).
 // When the module is missing or cannot be loaded it returns the empty text.
+// `gunzipWithCause` does the same and says why it gave less than the whole body: the module
+// missing, or a body that is not a stream the module reads or breaks off (what came before
+// the fault is kept); reaching the cap is no failure.
 // `startsLikeGzip` tells whether a body opens with the gzip magic bytes 1F 8B,
 // `startsLikeZlib` whether it opens with a valid zlib header.
 // Thread safety: callable from any number of threads at once; each call has its own
@@ -20,11 +23,19 @@
 #include <string>
 #include <string_view>
 
+#include "base/status.h"
 #include "fetch/fetch_limits.h"
 
 namespace zorvqi {
 
 std::string gunzipBody(std::string_view body, std::size_t maxOutputBytes = kMaxBodyBytes);
+
+struct Gunzipped {
+  std::string bytes;
+  Status status;
+};
+
+Gunzipped gunzipWithCause(std::string_view body, std::size_t maxOutputBytes = kMaxBodyBytes);
 
 bool startsLikeGzip(std::string_view body);
 bool startsLikeZlib(std::string_view body);

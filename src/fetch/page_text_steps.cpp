@@ -18,10 +18,15 @@ bool decompresses(std::string_view body, const PageRequest& request) {
 
 PageText pageTextOf(std::string_view body, const PageRequest& request) {
   const bool gbk = request.gbkSwitch == 1;
+  std::string problem;
   // Each step's input goes as soon as the next has its result: bodies may be tens of MiB.
-  const std::string text =
-      decompresses(body, request) ? bytesToPageText(gunzipBody(body), gbk) : bytesToPageText(body, gbk);
-  PageText page{normaliseSource(text), false};
+  const std::string text = [&] {
+    if (!decompresses(body, request)) return bytesToPageText(body, gbk);
+    Gunzipped unpacked = gunzipWithCause(body);
+    problem = unpacked.status.cause();
+    return bytesToPageText(unpacked.bytes, gbk);
+  }();
+  PageText page{normaliseSource(text), false, std::move(problem)};
   page.startMarkerMissing = sourceLacksStartMarker(page.text, request.startMarker, request.endMarker);
   return page;
 }

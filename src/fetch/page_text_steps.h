@@ -3,9 +3,9 @@
 //
 // Contract: `pageTextOf` decompresses the body when it is gzip (whatever the gzip switch) or,
 // with the gzip switch 1, zlib; a gzip body without a usable module gives the empty text, any
-// other body is taken as it came. It turns the body into GBK text (the GBK switch says whether
-// it already is) and normalises it. `startMarkerMissing` says the start marker is set, the end
-// marker empty and the marker absent: the page then counts as empty for the fetch.
+// other body is taken as it came; `problem` says why decompression fell short. It turns the body into GBK
+// text (the GBK switch says whether it already is) and normalises it. `startMarkerMissing` says the start
+// marker is set, the end marker empty and the marker absent: the page then counts as empty for the fetch.
 // Thread safety: pure, any thread.
 #pragma once
 
@@ -19,6 +19,7 @@ namespace zorvqi {
 struct PageText {
   std::string text;  // normalised GBK
   bool startMarkerMissing = false;
+  std::string problem;  // why a compressed body gave less than itself; empty when it did not
 };
 
 PageText pageTextOf(std::string_view body, const PageRequest& request);

@@ -7,8 +7,11 @@
 #include <chrono>
 #include <vector>
 
+#include "base/program_dir.h"
+#include "support/gzip_bytes.h"
 #include "support/page_server.h"
 #include "support/raw_http_recorder.h"
+#include "support/temp_dir.h"
 #include "support/time_scale.h"
 
 namespace zorvqi {
@@ -102,6 +105,30 @@ TEST(FetchReport, MarkersAreLookedForAsTheRegionCutReadsThem) {
   EXPECT_FALSE(report.endMarkerFound);
   request.endMarker = "</li>";
   EXPECT_TRUE(fetchPageWithReport(request).endMarkerFound);
+}
+
+// A compressed page that gives nothing says why instead of "页面为空": the module is missing,
+// or the body is no stream it can read.
+TEST(FetchReport, ACompressedPageThatCannotBeReadSaysWhy) {
+  testing::TempDir empty;
+  const struct {
+    std::string programDir;
+    std::string body;
+    std::string cause;
+  } cases[] = {
+      {empty.path().string(), testing::gzipBytes("<p>page</p>"),
+       "解压模块 gzip.dll 缺失或无法加载，页面无法解压"},
+      {ZORVQI_BIN_DIR, std::string("\x1f\x8b\x08\x00broken", 10), "页面的压缩数据已损坏或不完整"},
+  };
+  for (const auto& c : cases) {
+    setProgramDir(c.programDir);
+    RawHttpRecorder server(okResponse(c.body));
+    const FetchReport report = fetchPageWithReport(requestFor(server.url("/list")));
+    EXPECT_EQ(report.text, "");
+    EXPECT_EQ(report.problem, FetchProblem::EmptyPage);
+    EXPECT_EQ(report.cause, "WinHTTP：" + c.cause + "；WinINet：" + c.cause);
+  }
+  setProgramDir(ZORVQI_BIN_DIR);
 }
 
 TEST(FetchReport, ABodyCutAtTheCapIsUsedAndSaysSo) {
