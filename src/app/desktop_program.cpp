@@ -12,6 +12,7 @@
 #include "base/clock.h"
 #include "base/event_pump.h"
 #include "base/gzip_module.h"
+#include "base/owner_only.h"
 #include "base/program_dir.h"
 #include "notify/reminder_settings.h"
 #include "store/load_plans.h"
@@ -105,6 +106,8 @@ bool DesktopProgram::refuseWithoutFiles() {
 
 void DesktopProgram::openDatabase() {
   const Status opened = parts_.state.database.openStore(programFile("zorv.db"));
+  if (const std::string failure = keepProgramFilesToOwner(); !failure.empty())
+    window_->appendStatus(kKeepToOwnerFailedWords + utf8ToGbk(failure));
   if (opened) return;
   parts_.dialogs.inform(databaseOpenFailedText() + utf8ToGbk("\r\n原因：") + opened.cause());
   window_->运行->setEnabled(false);

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+
+#include "base/owner_only.h"
 
 namespace zorvqi {
 namespace {
@@ -42,9 +45,9 @@ std::string causeOf(const std::string& what, const std::string& path, int error)
   return what + " " + path + ": " + std::strerror(error);
 }
 
-// Copies `from` to `to` unless `to` exists. The copy is made under a name of its own and
-// linked into place, so a reader never sees half a file and a file another program put
-// there first stays as it is.
+// Copies `from` to `to` unless `to` exists, for its owner alone. The copy is made under a
+// name of its own and linked into place, so a reader never sees half a file and a file
+// another program put there first stays as it is.
 std::string copyIfMissing(const fs::path& from, const fs::path& to) {
   std::error_code error;
   if (fs::exists(to, error) || !fs::exists(from, error)) return {};
@@ -52,11 +55,25 @@ std::string copyIfMissing(const fs::path& from, const fs::path& to) {
   if (!fs::copy_file(from, partial, fs::copy_options::overwrite_existing, error)) {
     return causeOf("cannot copy to", partial.string(), error.value());
   }
+  if (std::string failure = keepToOwner(partial.string()); !failure.empty()) {
+    fs::remove(partial, error);
+    return failure;
+  }
   const int linked = ::link(partial.c_str(), to.c_str());
   const int linkError = errno;
   fs::remove(partial, error);
   if (linked != 0 && linkError != EEXIST) return causeOf("cannot create", to.string(), linkError);
   return {};
+}
+
+// The data directory, for its owner alone; its parents as the user's umask makes them.
+std::string makeDataDir(const std::string& dir) {
+  std::error_code error;
+  fs::create_directories(fs::path(dir).parent_path(), error);
+  if (error) return causeOf("cannot create", dir, error.value());
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return causeOf("cannot create", dir, errno);
+  if (!fs::is_directory(dir, error)) return causeOf("cannot create", dir, ENOTDIR);
+  return keepToOwner(dir);
 }
 
 }  // namespace
@@ -107,9 +124,7 @@ InstalledDirs installedDirsFor(const std::string& exeDir, const char* xdgDataHom
 }
 
 std::string fillDataDir(const InstalledDirs& dirs) {
-  std::error_code error;
-  fs::create_directories(dirs.data, error);
-  if (error) return causeOf("cannot create", dirs.data, error.value());
+  if (std::string failure = makeDataDir(dirs.data); !failure.empty()) return failure;
   for (const char* name : kShippedFiles) {
     std::string failure = copyIfMissing(fs::path(dirs.shipped) / name, fs::path(dirs.data) / name);
     if (!failure.empty()) return failure;

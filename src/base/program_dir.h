@@ -42,6 +42,8 @@ bool runsFromOwnDir(const std::string& exeDir);
 InstalledDirs installedDirsFor(const std::string& exeDir, const char* xdgDataHome, const char* home);
 
 // Creates dirs.data (with its parents) and copies each shipped file into it that it lacks.
+// The directory and the copies are its owner's alone (0700, and 0600 from a shipped 0644;
+// owner_only.h); a data directory an earlier start left open to others is closed to them.
 // Returns an empty text on success, else the cause (UTF-8 path and strerror's words). A
 // shipped file that is itself missing is skipped: the program then reports the missing
 // zorv.db as it would anywhere.

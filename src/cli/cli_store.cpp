@@ -2,9 +2,11 @@
 
 #include <filesystem>
 
+#include "base/owner_only.h"
 #include "base/program_dir.h"
 #include "cli/cli_io.h"
 #include "store/database.h"
+#include "text/charset.h"
 
 namespace zorvqi::cli {
 
@@ -19,6 +21,8 @@ bool openProgramStore(Database& database) {
     printError("数据库打开失败！ " + path + "：" + opened.cause());
     return false;
   }
+  if (const std::string failure = keepProgramFilesToOwner(); !failure.empty())
+    printError(kKeepToOwnerFailedWords + utf8ToGbk(failure));
   return true;
 }
 

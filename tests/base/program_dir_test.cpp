@@ -56,12 +56,22 @@ TEST(InstalledDirs, AReadOnlyDirectoryWithZorvDbIsNoOwnDirectory) {
   ::chmod(dir.path().c_str(), 0755);
 }
 
+mode_t modeOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status.st_mode & 07777;
+}
+
+constexpr fs::perms kShippedMode = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                   fs::perms::others_read;  // 0644, as an install leaves them
+
 class FillDataDir : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(shipped());
     writeFileBytes(shipped() / "zorv.db", "shipped db");
     writeFileBytes(shipped() / "zorvqi.ini", "[\xC5\xE4\xD6\xC3]\r\n");
+    for (const char* name : {"zorv.db", "zorvqi.ini"}) fs::permissions(shipped() / name, kShippedMode);
   }
   fs::path shipped() const { return root.path() / "share/zorvqi"; }
   fs::path data() const { return root.path() / "home/.local/share/zorvqi"; }
@@ -89,6 +99,25 @@ TEST_F(FillDataDir, UsersFilesAreNeverOverwrittenAndMissingOnesAreAdded) {
   writeFileBytes(data() / "zorvqi.ini", "user's ini");
   EXPECT_EQ(fillDataDir(dirs()), "");
   EXPECT_EQ(readFileBytes(data() / "zorvqi.ini"), "user's ini");
+}
+
+TEST_F(FillDataDir, TheDirectoryAndTheCopiesAreTheOwnersAlone) {
+  EXPECT_EQ(fillDataDir(dirs()), "");
+  EXPECT_EQ(modeOf(data()), 0700u);
+  EXPECT_EQ(modeOf(data() / "zorv.db"), 0600u);
+  EXPECT_EQ(modeOf(data() / "zorvqi.ini"), 0600u);
+  EXPECT_EQ(modeOf(shipped() / "zorv.db"), 0644u) << "the shipped file stays as installed";
+}
+
+TEST_F(FillDataDir, ADirectoryLeftOpenIsClosedWhileTheUsersFilesKeepTheirModes) {
+  fs::create_directories(data());
+  ASSERT_EQ(::chmod(data().c_str(), 0755), 0);
+  writeFileBytes(data() / "zorvqi.ini", "user's ini");
+  ASSERT_EQ(::chmod((data() / "zorvqi.ini").c_str(), 0400), 0);
+  EXPECT_EQ(fillDataDir(dirs()), "");
+  EXPECT_EQ(modeOf(data()), 0700u);
+  EXPECT_EQ(modeOf(data() / "zorvqi.ini"), 0400u);
+  EXPECT_EQ(modeOf(data() / "zorv.db"), 0600u);
 }
 
 TEST_F(FillDataDir, AMissingShippedFileIsSkipped) {
