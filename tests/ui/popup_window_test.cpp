@@ -255,12 +255,15 @@ class PopupWindowTest : public QObject {
     pointer_ = onTopRow();
     QVERIFY(window().listIsUnder(pointer_));
     popup_->startAutoClear();
-    QTest::qWait(1000);  // ten ticks with the pointer resting on the row
+    // Each tick asks this thread where the pointer is, and the list is emptied on this thread:
+    // between two waits nothing of the task moves on.
+    QVERIFY(waitFor([&] { return popup_->autoClearTicks() >= 10; }));  // ten ticks resting on the row
     QCOMPARE(window().rowCount(), 1);
     pointer_ = QPoint(-1000, -1000);
-    QTest::qWait(300);  // three ticks off the list: a slow machine only ticks fewer
+    QVERIFY(waitFor([&] { return popup_->autoClearTicks() >= 13; }));  // three ticks off the list
     QCOMPARE(window().rowCount(), 1);
     QVERIFY(waitFor([&] { return window().rowCount() == 0; }));
+    QCOMPARE(popup_->autoClearTicks(), 16);
   }
 
   void tasksShareOneCountdownAndEachEmptiesTheList() {
@@ -278,8 +281,11 @@ class PopupWindowTest : public QObject {
     makePopup(10s);
     add("甲", "http://x/1");
     popup_->startAutoClear();
-    QTest::qWait(50);
-    popup_.reset();  // must not hang on the task's ten-second wait
+    QVERIFY(waitFor([&] { return popup_->autoClearTicks() >= 1; }));  // the task is in its wait
+    const auto before = std::chrono::steady_clock::now();
+    popup_.reset();
+    // A task that waited out its tick would hold the reset for ten seconds.
+    QVERIFY(std::chrono::steady_clock::now() - before < 5s);
   }
 };
 

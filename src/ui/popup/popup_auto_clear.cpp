@@ -13,8 +13,9 @@ constexpr int kPumpMilliseconds = 10;
 
 // One task's loop; the functions live as long as the object that started it, which waits
 // for this thread before it goes.
-void countDownThenClear(std::atomic<int>& countdown, const std::function<bool()>& pointerOnList,
-                        const std::function<void()>& clear, std::chrono::milliseconds tick) {
+void countDownThenClear(std::atomic<int>& countdown, std::atomic<int>& ticks,
+                        const std::function<bool()>& pointerOnList, const std::function<void()>& clear,
+                        std::chrono::milliseconds tick) {
   countdown.store(PopupAutoClear::kTicks);
   do {
     bool onList = false;
@@ -25,6 +26,7 @@ void countDownThenClear(std::atomic<int>& countdown, const std::function<bool()>
     } else {
       countdown.fetch_sub(1);
     }
+    ticks.fetch_add(1);
     pauseFor(tick);
     if (threadWorkAbandoned()) return;
   } while (countdown.load() > 0);
@@ -50,9 +52,10 @@ PopupAutoClear::~PopupAutoClear() {
 
 void PopupAutoClear::start() {
   joinFinishedThreads(tasks_);
-  tasks_.push_back(startTrackedThread(std::make_shared<CancelFlag>(), [this, countdown = countdown_] {
-    countDownThenClear(*countdown, pointerOnList_, clear_, tick_);
-  }));
+  tasks_.push_back(
+      startTrackedThread(std::make_shared<CancelFlag>(), [this, countdown = countdown_, ticks = ticks_] {
+        countDownThenClear(*countdown, *ticks, pointerOnList_, clear_, tick_);
+      }));
 }
 
 }  // namespace zorvqi::ui

@@ -9,7 +9,8 @@
 // thread only counts and waits; it reaches widgets only through the two functions.
 // The destructor cancels every task (a cancelled task clears nothing) and waits for its thread
 // while the UI thread's events keep running, so a task blocked in its queued call ends.
-// Thread safety: `start`, `countdown` and the destructor on the UI thread.
+// `ticks` counts the ticks every task has counted so far (each after its pointer question).
+// Thread safety: `start`, `countdown`, `ticks` and the destructor on the UI thread.
 #pragma once
 
 #include <atomic>
@@ -34,12 +35,14 @@ class PopupAutoClear {
 
   void start();
   int countdown() const { return countdown_->load(); }
+  int ticks() const { return ticks_->load(); }
 
  private:
   std::function<bool()> pointerOnList_;
   std::function<void()> clear_;
   std::chrono::milliseconds tick_;
   std::shared_ptr<std::atomic<int>> countdown_ = std::make_shared<std::atomic<int>>(0);
+  std::shared_ptr<std::atomic<int>> ticks_ = std::make_shared<std::atomic<int>>(0);
   std::vector<TrackedThread> tasks_;
 };
 

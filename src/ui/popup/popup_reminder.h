@@ -41,6 +41,8 @@ class PopupReminder {
   void closeWindow();
   void addRow(const std::string& title, const std::string& address, bool key);
   void startAutoClear();
+  // The auto-clear's ticks so far (popup_auto_clear.h), for whoever watches it count.
+  int autoClearTicks() const { return autoClear_.ticks(); }
 
   // The window, or null before `ensureWindow` and after `closeWindow`.
   PopupWindow* window() { return window_.get(); }
