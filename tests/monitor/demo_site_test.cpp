@@ -14,6 +14,7 @@
 #include "store/plan.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
+#include "support/time_scale.h"
 #include "text/template_refs.h"
 
 namespace zorvqi {
@@ -77,10 +78,16 @@ TEST(DemoSiteTiming, PublishesOnItsInterval) {
   demo::DemoSite site{demo::DemoSiteOptions{0, 1, std::chrono::seconds(1), 50ms}};
   ASSERT_TRUE(site.start());
   EXPECT_EQ(site.articleCount(), 1);
-  std::this_thread::sleep_for(1100ms);
   PageRequest request;
   request.url = site.baseUrl() + "/forum/list.php";
   request.gbkSwitch = 1;
+  // The next article comes on the site's own clock: watch for it rather than guess when.
+  bool published = false;
+  for (int i = 0; i < 200 * testing::kTimeScale && !published; ++i) {
+    std::this_thread::sleep_for(50ms);
+    published = site.articleCount() == 2;
+  }
+  ASSERT_TRUE(published);
   EXPECT_NE(fetchPage(request).find("tid=1002"), std::string::npos);
 }
 
