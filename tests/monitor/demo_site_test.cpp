@@ -81,14 +81,15 @@ TEST(DemoSiteTiming, PublishesOnItsInterval) {
   PageRequest request;
   request.url = site.baseUrl() + "/forum/list.php";
   request.gbkSwitch = 1;
-  // The next article comes on the site's own clock: watch for it rather than guess when.
+  // The next article comes on the site's own clock (and shows on the next request after it):
+  // watch for it rather than guess when.
   bool published = false;
   for (int i = 0; i < 200 * testing::kTimeScale && !published; ++i) {
     std::this_thread::sleep_for(50ms);
-    published = site.articleCount() == 2;
+    published = fetchPage(request).find("tid=1002") != std::string::npos;
   }
-  ASSERT_TRUE(published);
-  EXPECT_NE(fetchPage(request).find("tid=1002"), std::string::npos);
+  EXPECT_TRUE(published);
+  EXPECT_EQ(site.articleCount(), 2);
 }
 
 int countOf(const std::string& text, const std::string& part) {
