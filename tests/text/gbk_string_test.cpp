@@ -69,6 +69,16 @@ TEST(GbkFind, FourByteCharacterIsOneCharacter) {
   EXPECT_EQ(gbkReplaceAll(text, "\x30\x84", "x"), text);
 }
 
+// "랳" is 83 30 81 30 and "Ţ" 81 30 94 39: the last two bytes of one four-byte character and the
+// first two of the next ("😀") spell "Ţ", which is not in the text.
+TEST(GbkFind, NeverMatchesAcrossTwoFourByteCharacters) {
+  const std::string text = "\x83\x30\x81\x30\x94\x39\xFC\x36";
+  EXPECT_EQ(gbkFind(text, "\x81\x30\x94\x39"), std::string_view::npos);
+  EXPECT_EQ(gbkFind(text, "\x81\x30\x94\x39", 0, Case::Ignore), std::string_view::npos);
+  EXPECT_EQ(gbkReplaceAll(text, "\x81\x30\x94\x39", "x"), text);
+  EXPECT_EQ(gbkFind(text + "\x81\x30\x94\x39", "\x81\x30\x94\x39"), 8u);
+}
+
 struct LengthCase {
   const char* name;
   std::string text;
