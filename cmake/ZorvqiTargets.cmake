@@ -14,9 +14,9 @@ function(zorvqi_gbk_literals target)
   set_target_properties(${target} PROPERTIES AUTOMOC OFF)
 endfunction()
 
-# Core code is held to the stricter warnings: a shadowed name and a silent narrowing or sign
-# change between sizes, offsets and bytes are where its parsers go wrong. ZORVQI_WERROR
-# makes them errors (scripts/test does; a user's own build does not).
+# Core and window code are held to the stricter warnings: a shadowed name and a silent
+# narrowing or sign change between sizes, offsets and bytes are where parsers and layouts go
+# wrong. ZORVQI_WERROR makes them errors (scripts/test does; a user's own build does not).
 function(zorvqi_strict_warnings target)
   target_compile_options(${target} PRIVATE -Wshadow -Wconversion -Wsign-conversion -Wold-style-cast)
   if(ZORVQI_WERROR)
@@ -86,4 +86,5 @@ function(zorvqi_ui_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARGN} Qt6::Widgets)
+  zorvqi_strict_warnings(${name})
 endfunction()

@@ -31,7 +31,7 @@ xcb_keycode_t keyCodeOf(xcb_connection_t* connection, Qt::Key key) {
   if (key < Qt::Key_A || key > Qt::Key_Z) return 0;
   xcb_key_symbols_t* symbols = xcb_key_symbols_alloc(connection);
   if (!symbols) return 0;
-  const xcb_keysym_t keysym = XK_a + (key - Qt::Key_A);
+  const xcb_keysym_t keysym = XK_a + static_cast<xcb_keysym_t>(key - Qt::Key_A);
   xcb_keycode_t* codes = xcb_key_symbols_get_keycode(symbols, keysym);
   const xcb_keycode_t code = codes ? codes[0] : 0;
   std::free(codes);
@@ -100,7 +100,8 @@ bool X11HotKey::nativeEventFilter(const QByteArray& eventType, void* message, qi
   const auto* event = static_cast<const xcb_generic_event_t*>(message);
   if ((event->response_type & 0x7F) != XCB_KEY_PRESS) return false;
   const auto* press = static_cast<const xcb_key_press_event_t*>(message);
-  const std::uint16_t withoutLocks = press->state & ~(XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2);
+  constexpr std::uint16_t kLocks = XCB_MOD_MASK_LOCK | XCB_MOD_MASK_2;
+  const std::uint16_t withoutLocks = press->state & static_cast<std::uint16_t>(~kLocks);
   if (press->detail != keyCode_ || withoutLocks != modifierMask_) return false;
   if (pressed_) pressed_();
   return true;
