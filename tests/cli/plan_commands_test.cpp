@@ -60,6 +60,19 @@ TEST_F(PlanCommands, TestPlanFetchesThePageAndPrintsEveryFieldWithTheTitleDecode
   EXPECT_EQ(server.requests()[0].header("User-Agent"), "t");
 }
 
+TEST_F(PlanCommands, TestPlanReadsASelfSignedPageOnlyFromAHostTheDirectoryTrusts) {
+  testing::PageServer secure(testing::PageServer::Scheme::HttpsSelfSigned);
+  secure.serve("/list", kListPage, "text/html; charset=gbk");
+  addPlan(3, secure.url("/list"));
+  const auto refused = run({"test-plan", "3"});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_TRUE(secure.requests().empty());
+  testing::writeFileBytes(dir.file("zorvqi.ini"), "[配置]\r\n信任证书主机=<127.0.0.1>\r\n");
+  const auto read = run({"test-plan", "3"});
+  ASSERT_EQ(read.exitStatus, 0) << read.err;
+  EXPECT_EQ(std::count(read.out.begin(), read.out.end(), '\n'), 2);
+}
+
 TEST_F(PlanCommands, TestPlanReadsASavedPageInThePlansEncodingWithoutARequest) {
   addPlan(3, "http://127.0.0.1:1/never");
   testing::writeFileBytes(dir.file("page.html"), kListPage);
