@@ -8,6 +8,38 @@
 #include "text/charset.h"
 
 namespace zorvqi::cli {
+namespace {
+
+constexpr std::string_view kDocumentKeeps = "\t\r\n";
+constexpr std::string_view kMessageKeeps = "\t\n";
+
+bool isControl(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
+// Appends `c`, or "\xHH" for a control byte that `kept` does not hold.
+void appendShown(std::string& out, char c, std::string_view kept) {
+  if (!isControl(c) || kept.find(c) != std::string_view::npos) {
+    out.push_back(c);
+    return;
+  }
+  constexpr std::string_view kHex = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  out += "\\x";
+  out.push_back(kHex[byte >> 4]);
+  out.push_back(kHex[byte & 0x0F]);
+}
+
+// The GBK text as UTF-8 with its control bytes shown, those in `kept` left alone; then LF.
+std::string shownLine(std::string_view gbk, std::string_view kept) {
+  std::string out;
+  for (const char c : gbkToUtf8(gbk)) appendShown(out, c, kept);
+  out.push_back('\n');
+  return out;
+}
+
+}  // namespace
 
 std::string argToGbk(std::string_view utf8) {
   return utf8ToGbk(utf8);
@@ -31,7 +63,7 @@ std::string tsvCell(std::string_view utf8) {
         out += "\\\\";
         break;
       default:
-        out.push_back(c);
+        appendShown(out, c, "");
     }
   }
   return out;
@@ -54,15 +86,19 @@ void printText(std::string_view gbk) {
 }
 
 void printLine(std::string_view gbk) {
-  std::string line = gbkToUtf8(gbk);
-  line.push_back('\n');
+  const std::string line = shownLine(gbk, kDocumentKeeps);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+void printStatusLine(std::string_view gbk) {
+  const std::string line = shownLine(gbk, "");
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
 }
 
 void printError(std::string_view gbk) {
-  std::string line = gbkToUtf8(gbk);
-  line.push_back('\n');
+  const std::string line = shownLine(gbk, kMessageKeeps);
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

@@ -13,7 +13,7 @@ TerminalView::~TerminalView() {
 void TerminalView::setStatus(const std::string& text) {
   std::lock_guard lock(mutex_);
   if (threadWorkAbandoned()) return;
-  if (!pending_.empty()) printLine(pending_);
+  if (!pending_.empty()) printStatusLine(pending_);
   pending_ = text;
   atStart_ = text.empty();
   printCompleteLines();
@@ -29,7 +29,7 @@ void TerminalView::appendRawStatus(const std::string& text) {
 void TerminalView::printCompleteLines() {
   for (std::size_t end = pending_.find("\r\n"); end != std::string::npos; end = pending_.find("\r\n")) {
     // The empty line before the first status line of an empty box is not printed.
-    if (!(atStart_ && end == 0)) printLine(pending_.substr(0, end));
+    if (!(atStart_ && end == 0)) printStatusLine(pending_.substr(0, end));
     atStart_ = false;
     pending_.erase(0, end + 2);
   }
@@ -37,7 +37,7 @@ void TerminalView::printCompleteLines() {
 
 void TerminalView::flush() {
   std::lock_guard lock(mutex_);
-  if (!pending_.empty()) printLine(pending_);
+  if (!pending_.empty()) printStatusLine(pending_);
   pending_.clear();
 }
 

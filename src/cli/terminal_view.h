@@ -2,7 +2,9 @@
 //
 // Contract: the status box's text is printed line by line as it grows: a line is printed
 // once the "\r\n" after it arrives (or at `flush`), so worker progress appended in pieces
-// reads as the desktop shows it. Emptying the status box ends the current line. The
+// reads as the desktop shows it; the "\r\n" between lines is the only line break printed, and
+// every other control byte inside a line (from a title, a server's answer) is shown as "\xHH"
+// (cli_io.h). Emptying the status box ends the current line. The
 // article list, popup, tray and sound have no terminal form and do nothing. Calls from a
 // cancelled worker, or once the program is stopping, are dropped.
 // Thread safety: every member may be called from any thread.

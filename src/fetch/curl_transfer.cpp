@@ -33,6 +33,18 @@ void applySharedOptions(CURL* handle, const FetchLimits& limits) {
   curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limits.totalTimeout.count()));
 }
 
+// Whether a Retry-After value has the shape of one: digits, or an HTTP date (letters, digits,
+// blanks, ',', ':' and '-', no longer than the longest date form). Anything else, a control
+// byte above all, is not taken from the server.
+bool isRetryAfterValue(std::string_view value) {
+  constexpr std::size_t kLongestDate = 40;
+  if (value.empty() || value.size() > kLongestDate) return false;
+  return std::all_of(value.begin(), value.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' ||
+           c == ',' || c == ':' || c == '-';
+  });
+}
+
 }  // namespace
 
 CurlTransfer::CurlTransfer() {
@@ -164,7 +176,8 @@ void CurlTransfer::noteHeaderLine(std::string_view line) {
   }
   std::string_view value = line.substr(kName.size());
   while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.remove_suffix(1);
-  retryAfter_ = std::string(trimBlanks(value));
+  value = trimBlanks(value);
+  if (isRetryAfterValue(value)) retryAfter_ = std::string(value);
 }
 
 int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {

@@ -60,7 +60,8 @@ struct TransferOutcome {
   std::string body;
   std::size_t bodyBytes = 0;  // the body bytes that arrived, kept or not
   long httpStatus = 0;        // of the last response; 0 when none came
-  std::string retryAfter;     // the last response's Retry-After value, blanks trimmed
+  std::string retryAfter;     // the last response's Retry-After value, blanks trimmed; empty
+                              // unless digits or an HTTP date's characters
   std::string finalAddress;   // the address of the last leg
   TransferFailure failure = TransferFailure::None;
   std::string curlMessage;  // libcurl's words for a failure of kind Certificate or Other
