@@ -155,12 +155,16 @@ class PlanEditorTest : public QObject {
     QVERIFY(c().uindex框->isEnabled());
     f_->window->close();
     f_->openWindow();
-    QVERIFY(!c().uindex框->isEnabled());  // a new window's radios start on the normal list
+    // The window shows the mode it holds: the one the save below writes.
+    QVERIFY(c().模式_比较id->isChecked());
+    QVERIFY(!c().模式_普通列表->isChecked());
     unlockDataFields();
+    QVERIFY(c().uindex框->isEnabled());
     c().编辑框_站名->setText(QStringLiteral("甲"));
     editor().savePlan();
     QCOMPARE(row("type", 1), std::string("8"));
     QCOMPARE(f_->memory.detectionMode, 0);
+    QVERIFY(c().模式_普通列表->isChecked());  // the mode after a save, shown as it is held
     unlockDataFields();
     c().模式_普通列表->click();
     QVERIFY(!c().uindex框->isEnabled());

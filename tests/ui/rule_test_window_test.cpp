@@ -2,6 +2,7 @@
 // what they unlock, its messages, the header rewrite without the gzip module, the special-
 // character question with the advanced rule page showing, the pasted source, and a window
 // that keeps working while the test waits for a slow page.
+#include <QApplication>
 #include <QHeaderView>
 #include <QtTest>
 #include <filesystem>
@@ -100,23 +101,28 @@ class RuleTestWindowTest : public QObject {
     QTest::addColumn<QString>("end");
     QTest::addColumn<QString>("rule");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("cause");  // what the fetch said, after the message
     QTest::newRow("nothing fetched") << "closed"
                                      << ""
                                      << "" << kListRule
                                      << "出错！截取源码为空，可能原因是：\r\n1、网站无法访问\r\n1、网站需要设"
-                                        "置cookie或协议头才能访问\r\n3、采集区域 设置不当";
+                                        "置cookie或协议头才能访问\r\n3、采集区域 设置不当"
+                                     << "WinHTTP：连接被拒绝；WinINet：连接被拒绝";
     QTest::newRow("region empty") << "/list"
                                   << "<ul id=\"list\">"
                                   << "</ol>" << kListRule
                                   << "出错！截取源码为空，可能原因是：\r\n1、网站无法访问\r\n1、网站需要设置c"
-                                     "ookie或协议头才能访问\r\n3、采集区域 设置不当";
+                                     "ookie或协议头才能访问\r\n3、采集区域 设置不当"
+                                  << "";
     QTest::newRow("lone start marker missing")
         << "/list"
         << "<ol>"
-        << "" << kListRule << "出错！截取源码为空，可能原因是：\r\n1、网站访问失败\r\n2、有效标记 设置错了";
+        << "" << kListRule << "出错！截取源码为空，可能原因是：\r\n1、网站访问失败\r\n2、有效标记 设置错了"
+        << "WinHTTP：页面中没有开始标记；WinINet：页面中没有开始标记";
     QTest::newRow("no match") << "/list"
                               << ""
-                              << "" << QStringLiteral("<li class=[var]>") << "匹配结果为0,请检查匹配规则!";
+                              << "" << QStringLiteral("<li class=[var]>") << "匹配结果为0,请检查匹配规则!"
+                              << "";
   }
   void eachFailureEndsWithItsMessage() {
     QFETCH(QString, path);
@@ -124,6 +130,7 @@ class RuleTestWindowTest : public QObject {
     QFETCH(QString, end);
     QFETCH(QString, rule);
     QFETCH(QString, message);
+    QFETCH(QString, cause);
     const std::string url =
         path == QStringLiteral("closed")
             ? "http://127.0.0.1:" + std::to_string(zorvqi::testing::closedLoopbackPort()) + "/"
@@ -133,7 +140,8 @@ class RuleTestWindowTest : public QObject {
     c().采集后->setText(end);
     runTest();
     QCOMPARE(f_->messages().size(), std::size_t{1});
-    QCOMPARE(f_->lastMessage(), message.toStdString());
+    const QString expected = cause.isEmpty() ? message : message + QStringLiteral("\r\n原因：") + cause;
+    QCOMPARE(f_->lastMessage(), expected.toStdString());
     QVERIFY(!c().分组框1->isEnabled());
     QCOMPARE(list().topLevelItemCount(), 0);
   }
@@ -143,9 +151,11 @@ class RuleTestWindowTest : public QObject {
     secure.serve("/list", utf8ToGbk(kListPage), "text/html; charset=gbk");
     fillFields(secure.url("/list"));
     runTest();
-    QCOMPARE(f_->lastMessage(),
-             std::string("出错！截取源码为空，可能原因是：\r\n1、网站无法访问\r\n1、网站需要设"
-                         "置cookie或协议头才能访问\r\n3、采集区域 设置不当"));
+    const std::string refused = f_->lastMessage();
+    QVERIFY(
+        refused.starts_with("出错！截取源码为空，可能原因是：\r\n1、网站无法访问\r\n1、网站需要设"
+                            "置cookie或协议头才能访问\r\n3、采集区域 设置不当\r\n原因：WinHTTP：证书无效："));
+    QVERIFY(refused.find("127.0.0.1") != std::string::npos);
     QVERIFY(secure.requests().empty());
     f_->trustedHosts = {"127.0.0.1"};
     runTest();
@@ -243,6 +253,22 @@ class RuleTestWindowTest : public QObject {
     QCOMPARE(f_->box(*c().测试编辑框), std::string(" <li><a href=\"/p/9\">贴进来的</a><span>9</span></li>"));
   }
 
+  // A page of 110,000 items: the source box shows its first 200 KB and says so, and the count
+  // message says that matches past the cap were ignored.
+  void aHugePageIsPreviewedAndTheMatchCapIsSaid() {
+    std::string page = "<ul id=\"list\">";
+    for (int i = 0; i < 110000; ++i) page += "<li>" + std::to_string(i % 10) + "</li>";
+    server_->serve("/huge", page + "</ul>", "text/html; charset=gbk");
+    fillFields(server_->url("/huge"), QStringLiteral("<li>[int]</li>"));
+    c().tindex框->setText(QStringLiteral("1"));
+    runTest();
+    QCOMPARE(f_->lastMessage(), std::string("成功取到　100000条文章！\r\n匹配数超过 100000，其余忽略"));
+    const QString shown = c().测试编辑框->toPlainText();
+    QVERIFY(shown.size() < 210 * 1024);
+    QVERIFY(shown.endsWith(QStringLiteral("这里只显示前 200 KB）")));
+    QVERIFY(shown.startsWith(QStringLiteral("<li>0</li><li>1</li>")));
+  }
+
   // A page that never answers: the window keeps handling events, a second click does
   // nothing, and closing the window drops the test without a word.
   void theWindowKeepsWorkingWhileTheTestWaitsAndClosingDropsIt() {
@@ -250,8 +276,12 @@ class RuleTestWindowTest : public QObject {
     fillFields(silent.url("/list"));
     c().测试编辑框->setPlainText(QStringLiteral("untouched"));
     bool waitedWithEvents = false;
+    bool saidItWaits = false;
     QTimer::singleShot(300, f_->window.get(), [&] {
       waitedWithEvents = f_->window->ruleTest().testing();
+      saidItWaits = c().测试编辑框->toPlainText() == QStringLiteral("正在获取页面…") &&
+                    QApplication::overrideCursor() &&
+                    QApplication::overrideCursor()->shape() == Qt::BusyCursor;
       c().编辑框_站名->setText(QStringLiteral("typed meanwhile"));
       runTest();
       f_->window->close();
@@ -260,6 +290,8 @@ class RuleTestWindowTest : public QObject {
     clock.start();
     runTest();
     QVERIFY(waitedWithEvents);
+    QVERIFY(saidItWaits);
+    QVERIFY(!QApplication::overrideCursor());
     QVERIFY(clock.elapsed() < 20000);
     QVERIFY(!f_->window->ruleTest().testing());
     QCOMPARE(f_->messages().size(), std::size_t{0});

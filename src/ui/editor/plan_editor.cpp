@@ -40,6 +40,8 @@ PlanEditor::PlanEditor(PlanEditorControls& controls, PlanEditorServices services
     : c_(controls), services_(std::move(services)) {
   connectControls();
   connectFieldTips();
+  // A window opened again shows the mode a save would write.
+  setDetectionMode(services_.memory.detectionMode);
 }
 
 void PlanEditor::connectControls() {

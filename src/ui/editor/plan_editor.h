@@ -17,7 +17,8 @@
 //   refill) and the detection mode goes back to 0. Refused: the message "失败！" with the
 //   statement, and the fields keep their values.
 // - `setDetectionMode(m)`: the memory's mode becomes m; 模式_比较id is checked for 8 and
-//   模式_普通列表 for anything else; uindex框 is enabled only for 8. A radio click shows its
+//   模式_普通列表 for anything else; uindex框 is enabled only for 8. A new editor shows the
+//   memory's mode this way, so the radios always show the mode a save writes. A radio click shows its
 //   tip and sets 5 or 8. Leaving an empty uindex框 puts "0" into it.
 // - Every change of 编辑框_网址 or of 正则框 (its text or its chosen item) disables
 //   按钮_保存配置; selecting text to copy it does not.

@@ -1,5 +1,6 @@
 #include "ui/editor/rule_test_runner.h"
 
+#include <QApplication>
 #include <atomic>
 #include <chrono>
 
@@ -7,8 +8,10 @@
 #include "base/dialogs.h"
 #include "base/event_pump.h"
 #include "base/gzip_module.h"
+#include "extract/find_matches.h"
 #include "extract/rule_checks.h"
-#include "fetch/fetch_page.h"
+#include "fetch/fetch_report.h"
+#include "text/gbk_string.h"
 #include "text/number.h"
 #include "ui/editor/box_text.h"
 #include "ui/editor/rule_panels.h"
@@ -20,6 +23,31 @@ namespace {
 // Longer than both HTTP stacks' limits together: the fetch always ends first.
 constexpr std::chrono::minutes kFetchWaitLimit{5};
 constexpr int kFieldColumnWidth = 120;
+// A page of megabytes on one line takes a wrapping box many seconds to lay out.
+constexpr std::size_t kPreviewBytes = 200 * 1024;
+
+// The region as 测试编辑框 shows it: whole, or its first 200 KB (cut at a character) and a note.
+std::string regionPreview(const std::string& region) {
+  if (region.size() <= kPreviewBytes) return region;
+  std::size_t cut = 0;
+  while (cut < region.size()) {
+    const std::size_t next = cut + gbkCharLength(region, cut);
+    if (next > kPreviewBytes) break;
+    cut = next;
+  }
+  const QString note =
+      QStringLiteral("\r\n……（源码共 %1 KB，这里只显示前 200 KB）").arg(region.size() / 1024);
+  return region.substr(0, cut) + fromQString(note);
+}
+
+// The busy cursor for as long as the page is awaited.
+class BusyCursor {
+ public:
+  BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
+  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+  BusyCursor(const BusyCursor&) = delete;
+  BusyCursor& operator=(const BusyCursor&) = delete;
+};
 
 QString fieldColumnTitle(int n) {
   return QStringLiteral("索引 [") + QString::number(n) + QStringLiteral("] 内容");
@@ -30,7 +58,7 @@ QString fieldColumnTitle(int n) {
 struct RuleTestRunner::Fetch {
   CancelFlag flag;
   std::atomic<bool> done{false};
-  std::string source;
+  FetchReport report;
 };
 
 RuleTestRunner::RuleTestRunner(PlanEditorControls& controls, const RulePanels& panels, Dialogs& dialogs,
@@ -60,8 +88,10 @@ void RuleTestRunner::runRuleTest() {
   if (checksPassed()) {
     const RuleTestFields fields = editorFields();
     const bool debugSource = c_.调试框源码->isChecked();
-    const std::optional<std::string> source = debugSource ? boxText(*c_.测试编辑框) : fetchSource(fields);
-    if (source) showOutcome(runRuleTestSteps(ruleTestInput(fields, *source)), debugSource);
+    std::string fetchCause;
+    const std::optional<std::string> source =
+        debugSource ? boxText(*c_.测试编辑框) : fetchSource(fields, fetchCause);
+    if (source) showOutcome(runRuleTestSteps(ruleTestInput(fields, *source)), debugSource, fetchCause);
   }
   testing_ = false;
 }
@@ -105,14 +135,17 @@ RuleTestFields RuleTestRunner::editorFields() const {
   return fields;
 }
 
-std::optional<std::string> RuleTestRunner::fetchSource(const RuleTestFields& fields) {
+std::optional<std::string> RuleTestRunner::fetchSource(const RuleTestFields& fields, std::string& cause) {
   joinFetch();
+  const QString before = c_.测试编辑框->toPlainText();
+  c_.测试编辑框->setPlainText(QStringLiteral("正在获取页面…"));
+  const BusyCursor busy;
   fetch_ = std::make_shared<Fetch>();
   PageRequest request = ruleTestRequest(fields);
   if (trustedHosts_) request.trustedHosts = trustedHosts_();
   fetchThread_ = std::thread([fetch = fetch_, request = std::move(request)] {
     const ScopedThreadCancelFlag scoped(&fetch->flag);
-    fetch->source = fetchPage(request);
+    fetch->report = fetchPageWithReport(request);
     fetch->done.store(true);
     wakeAllWaits();
   });
@@ -121,26 +154,35 @@ std::optional<std::string> RuleTestRunner::fetchSource(const RuleTestFields& fie
                          SteadyClock::now() + kFetchWaitLimit);
   if (abandoned_ || !fetch->done.load()) {
     fetch->flag.cancel();
+    c_.测试编辑框->setPlainText(before);  // an abandoned test leaves the window as it was
     return std::nullopt;
   }
-  return fetch->source;
+  cause = fetch->report.cause;
+  return std::move(fetch->report.text);
 }
 
-void RuleTestRunner::showOutcome(const RuleTestOutcome& outcome, bool debugSource) {
+void RuleTestRunner::showOutcome(const RuleTestOutcome& outcome, bool debugSource,
+                                 const std::string& fetchCause) {
   if (outcome.step == RuleTestStep::RegionRefused) {
-    dialogs_.inform(outcome.message);
+    if (!debugSource) c_.测试编辑框->clear();
+    dialogs_.inform(fetchCause.empty()
+                        ? outcome.message
+                        : outcome.message + fromQString(QStringLiteral("\r\n原因：")) + fetchCause);
     return;
   }
-  if (!debugSource) setBoxText(*c_.测试编辑框, outcome.region);
+  // The source box is written once: before the hint when the page was fetched, after the
+  // rule ran when the box itself was the source.
+  if (!debugSource || outcome.step != RuleTestStep::NeedsRule)
+    setBoxText(*c_.测试编辑框, regionPreview(outcome.region));
   if (outcome.step == RuleTestStep::NeedsRule) {
     dialogs_.message(outcome.message, outcome.title, DialogIcon::None, DialogButtons::Ok);
     return;
   }
-  setBoxText(*c_.测试编辑框, outcome.region);
   c_.测试列表框->clear();
   c_.测试列表框->setColumnCount(0);
   if (outcome.step == RuleTestStep::Matched) showMatches(outcome);
-  dialogs_.inform(outcome.message);
+  dialogs_.inform(outcome.capped ? outcome.message + "\r\n" + std::string(kTooManyMatchesMessage)
+                                 : outcome.message);
 }
 
 void RuleTestRunner::showMatches(const RuleTestOutcome& outcome) {

@@ -11,13 +11,16 @@
 // 5. The test proper (extract/rule_test.h): the rule is read again (规则编辑框 while its page
 //    shows), the source is 测试编辑框 when 调试框源码 is checked, else the page fetched as
 //    the monitor fetches it (trusting the certificates of the hosts `trustedHosts` gives at
-//    the click), on a thread of its own while this thread keeps running window
-//    events. A refused source ends with its message. The region goes into 测试编辑框 (with
-//    调试框源码 checked only once the rule has run). No rule yet: the hint message. Else the
+//    the click), on a thread of its own while this thread keeps running window events,
+//    under the busy cursor, 测试编辑框 reading "正在获取页面…". A refused source ends with its
+//    message, followed by the fetch's cause when it had one ("\r\n原因：" + cause). The
+//    region goes into 测试编辑框 once (with 调试框源码 checked only once the rule has run),
+//    cut to its first 200 KB with a note when longer. No rule yet: the hint message. Else the
 //    list is emptied; no match: its message; matches: 分组框1 is enabled, one column
 //    "索引 [n] 内容" (120 wide) per field 0..G, 按钮_保存配置 enabled when tindex框 is not
 //    empty, one row per match (the title field decoded while 解码选择框 is on with a mode of
-//    1 or more), column 0 at width 0, and "成功取到　n条文章！".
+//    1 or more), column 0 at width 0, and "成功取到　n条文章！", followed by
+//    "匹配数超过 100000，其余忽略" on a line of its own when matches were ignored.
 // A click while a test waits for its page does nothing. `abandon` (the window closing) ends
 // the wait at once: the fetch is cancelled and its result dropped, with no message and
 // nothing written. The destructor abandons a running test and waits for its thread.
@@ -64,8 +67,9 @@ class RuleTestRunner : public QObject {
   bool checksPassed();
   RuleTestFields editorFields() const;
   // The page's source, or nothing when the test was abandoned meanwhile.
-  std::optional<std::string> fetchSource(const RuleTestFields& fields);
-  void showOutcome(const RuleTestOutcome& outcome, bool debugSource);
+  // The page's text, or nothing when the wait was abandoned; `cause` why the fetch fell short.
+  std::optional<std::string> fetchSource(const RuleTestFields& fields, std::string& cause);
+  void showOutcome(const RuleTestOutcome& outcome, bool debugSource, const std::string& fetchCause);
   void showMatches(const RuleTestOutcome& outcome);
   void joinFetch();
 
