@@ -10,8 +10,7 @@
 #include "base/clock.h"
 #include "base/program_dir.h"
 #include "monitor/program_state.h"
-#include "notify/mail_sender.h"
-#include "notify/push_sender.h"
+#include "notify/reminder_channels.h"
 #include "store/category_list.h"
 #include "ui/browser/browser_environment.h"
 #include "ui/main/window_controllers.h"
@@ -73,11 +72,10 @@ int main(int argc, char** argv) {
   if (program.start() == zorvqi::app::StartResult::Refused) return 0;
   dialogs.setParent(&program.window());
 
-  // The article list and the monitor on the window, with the round end's mail, pushes, popup,
-  // tray and sound.
-  const zorvqi::MailSender mail(state.reminderSettings, zorvqi::currentClock());
-  const zorvqi::PushSender push(state.reminderSettings);
-  const zorvqi::RoundEndSenders senders{&mail, &push};
+  // The article list and the monitor on the window, with the round end's reminder channels,
+  // popup, tray and sound.
+  const zorvqi::ReminderChannels channels(state.reminderSettings, zorvqi::currentClock());
+  const zorvqi::RoundEndSenders senders(channels.list());
   zorvqi::ui::WindowControllers controllers(
       program.window(),
       {state, program.browser(), dialogs, program.planSelection(),
@@ -92,8 +90,8 @@ int main(int argc, char** argv) {
     return std::make_unique<zorvqi::ui::OptionsHalf>(
         window,
         zorvqi::ui::OptionsHalfServices{
-            state.database, dialogs, program.window(), program.settings(), state.reminderSettings, mail,
-            state.accumulators, categories, [&popup] { popup.ensureWindow(); },
+            state.database, dialogs, program.window(), program.settings(), state.reminderSettings,
+            channels.mail(), state.accumulators, categories, [&popup] { popup.ensureWindow(); },
             [&program](const std::string& address) { zorvqi::ui::openExternal(address, program.window()); }});
   };
   const auto trustedHosts = [&state] { return state.reminderSettings.current()->trustedCertificateHosts; };

@@ -35,10 +35,9 @@ int HeadlessMonitor::prepare() {
   state_.plans.replace(load.table);
   selection_ = std::make_unique<TreePlanSelection>(std::move(load.tree));
   runner_ = std::make_unique<StorePlanRunner>(state_, view_);
-  mail_ = std::make_unique<MailSender>(state_.reminderSettings, currentClock());
-  push_ = std::make_unique<PushSender>(state_.reminderSettings);
+  channels_ = std::make_unique<ReminderChannels>(state_.reminderSettings, currentClock());
   monitor_ = std::make_unique<Monitor>(state_, view_, *selection_, dialogs_, *runner_,
-                                       RoundEndSenders{mail_.get(), push_.get()});
+                                       RoundEndSenders(channels_->list()));
   if (gzipModuleState() == GzipModuleState::Unloadable) view_.appendStatus(kGzipModuleUnloadableMessage);
   return kExitDone;
 }

@@ -4,12 +4,11 @@
 // Contract: `prepare` opens the program's zorv.db in the `ProgramState` it is given, takes the directory's
 // monitor lock (store/monitor_lock.h) for as long as this object lives, loads the reminder settings of
 // zorvqi.ini and the plans, and builds the selection from the plan tree as the desktop builds
-// it at start (checked from `isdo`), with the mail and the web pushes at the end of a round that stored
-// new articles. It returns kExitDone when the monitor is ready, else the
-// command's exit status after its message on standard error: kExitUsage for a missing or
-// unopenable zorv.db, kExitFailed when another monitor (the desktop program, another round or
-// watch) holds the directory, the lock cannot be taken, or there are no plans.
-// Thread safety: main thread only.
+// it at start (checked from `isdo`), with the reminder channels (notify/reminder_channels.h) at the end of a
+// round that stored new articles. It returns kExitDone when the monitor is ready, else the command's exit
+// status after its message on standard error: kExitUsage for a missing or unopenable zorv.db, kExitFailed
+// when another monitor (the desktop program, another round or watch) holds the directory, the lock cannot be
+// taken, or there are no plans. Thread safety: main thread only.
 #pragma once
 
 #include <memory>
@@ -21,8 +20,7 @@
 #include "monitor/program_state.h"
 #include "monitor/store_plan_runner.h"
 #include "monitor/tree_plan_selection.h"
-#include "notify/mail_sender.h"
-#include "notify/push_sender.h"
+#include "notify/reminder_channels.h"
 #include "store/monitor_lock.h"
 
 namespace zorvqi::cli {
@@ -42,8 +40,7 @@ class HeadlessMonitor {
   MonitorLock lock_{monitorLockPath()};
   TerminalView view_;
   StderrDialogs dialogs_;
-  std::unique_ptr<MailSender> mail_;
-  std::unique_ptr<PushSender> push_;
+  std::unique_ptr<ReminderChannels> channels_;
   std::unique_ptr<TreePlanSelection> selection_;
   std::unique_ptr<StorePlanRunner> runner_;
   std::unique_ptr<Monitor> monitor_;

@@ -192,7 +192,9 @@ class WorkerRun {
 
   void show(const ReminderSettings& settings, const ArticleFields& article, const std::string& time,
             bool key) {
-    state_.accumulators.recordStored(article.title, article.address, phoneTargetsFor(settings, key));
+    state_.accumulators.recordStored(
+        RoundArticle{plan_.id, plan_.name, article.title, article.address, article.extra, time, key},
+        remindsByPhone(settings, key));
     ++storedCount_;
     view_.showNewArticle(
         NewArticle{plan_.id, plan_.name, article.title, article.address, article.extra, time, key});

@@ -6,15 +6,10 @@ namespace zorvqi {
 
 void roundEndReminder(ProgramState& state, MonitorView& view, const RoundEndSenders& senders) {
   const auto settings = state.reminderSettings.current();
-  const RoundCollection collection = state.accumulators.takeAndReset();
+  const RoundDigest digest = state.accumulators.takeAndReset();
   view.showNewArticleTray();
   if (roundPlaysSound(*settings)) view.playReminderSound();
-  if (roundSendsMail(*settings, state.accumulators.keyArticleSeen(), collection.mailText) && senders.mail) {
-    senders.mail->sendReminderMail(view, collection);
-    view.appendStatus("已发出邮件提醒指令");
-  }
-  if ((!collection.wechatText.empty() || !collection.postText.empty()) && senders.push)
-    senders.push->sendRoundPushes(view, collection);
+  remindThroughChannels(senders.channels, *settings, digest, view);
   view.appendStatus("发现有新文章！单击托盘图标、左上角全部文章按钮或使用快捷键Alt+Q均可更新列表！");
   state.reminderPending.set();
 }

@@ -1,35 +1,35 @@
 // The core half of the round-end reminder, run on the round's thread.
 //
 // Contract: `roundEndReminder` switches the tray to the new-article icon, plays the sound
-// when the sound rule holds, sends the mail when the mail rule holds (`MailSender`, which
-// writes its own status line; "已发出邮件提醒指令" follows it), then the web pushes when the
-// round collected a WeChat or POST text (`PushSender`, which writes its own lines), writes the
-// closing line, sets the program's pending reminder and resets the round's count and texts. A sender left
-// null sends nothing. The collection is taken and reset in one step before anything is sent,
-// so an article that a worker of another round stores meanwhile goes into the next reminder
-// instead of being lost.
+// when the sound rule holds, then reminds through the program's list of channels
+// (notify/channel_round.h: each channel switched on that sends for the round, with its own
+// status lines in the list's order: the mail's line and "已发出邮件提醒指令", the POST's, the
+// WeChat push's), writes the closing line, sets the program's pending reminder and resets the
+// round's count and articles. An empty list sends nothing. The round's digest is taken and reset
+// in one step before anything is sent, so an article that a worker of another round stores
+// meanwhile goes into the next reminder instead of being lost.
 // It reads the settings, accumulators and pending flag of the `ProgramState` it is given.
 // Thread safety: any thread.
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
+#include <utility>
 
 #include "monitor/monitor_view.h"
 #include "monitor/program_state.h"
-#include "notify/mail_sender.h"
-#include "notify/push_sender.h"
+#include "notify/channel_round.h"
 
 namespace zorvqi {
 
-// The two senders of the round end; `nullptr` stands for none of them.
+// The channels of the round end, in the order they report; `nullptr` stands for none.
 struct RoundEndSenders {
   RoundEndSenders() = default;
   RoundEndSenders(std::nullptr_t) {}
-  RoundEndSenders(const MailSender* mailSender, const PushSender* pushSender)
-      : mail(mailSender), push(pushSender) {}
+  RoundEndSenders(std::initializer_list<const ReminderChannel*> list) : channels(list) {}
+  explicit RoundEndSenders(ChannelList list) : channels(std::move(list)) {}
 
-  const MailSender* mail = nullptr;
-  const PushSender* push = nullptr;
+  ChannelList channels;
 };
 
 void roundEndReminder(ProgramState& state, MonitorView& view, const RoundEndSenders& senders);

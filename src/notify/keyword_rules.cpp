@@ -22,10 +22,8 @@ ArticleJudgement judgeArticle(const ReminderSettings& settings, std::string_view
   return judgement;
 }
 
-PhoneTargets phoneTargetsFor(const ReminderSettings& settings, bool key) {
-  const bool qualifies = settings.phoneCondition == 1 || (settings.phoneCondition == 2 && key);
-  if (!qualifies) return {};
-  return PhoneTargets{settings.wechat, settings.post, settings.mail || settings.groupChat};
+bool remindsByPhone(const ReminderSettings& settings, bool key) {
+  return settings.phoneCondition != 2 || key;
 }
 
 bool addsPopupRow(const ReminderSettings& settings, bool key) {

@@ -25,14 +25,10 @@ struct ArticleJudgement {
 
 ArticleJudgement judgeArticle(const ReminderSettings& settings, std::string_view title);
 
-// Which phone texts an article goes into; all false when the phone condition rules
-// it out.
-struct PhoneTargets {
-  bool wechat = false;
-  bool post = false;
-  bool mail = false;
-};
-PhoneTargets phoneTargetsFor(const ReminderSettings& settings, bool key);
+// Whether a stored article goes to the phone channels: every one, or with the phone
+// condition 2 (key articles only) only a key article. Which channels send it is theirs to say
+// at round end.
+bool remindsByPhone(const ReminderSettings& settings, bool key);
 
 // Whether an article gets a popup row.
 bool addsPopupRow(const ReminderSettings& settings, bool key);

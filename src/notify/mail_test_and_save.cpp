@@ -62,8 +62,10 @@ MailTestResult MailTestAndSave::testAndSaveMail(const MailAccountFields& fields)
   } else {
     dialogs_.message("可能是账号密码不匹配导致的！", "保存出错", DialogIcon::Error, DialogButtons::Ok);
   }
-  const RoundCollection current = round_.peek();
-  runWhileWaiting([&] { sender_.sendReminderMail(status_, current); });
+  const RoundDigest current = round_.peek();
+  Delivery mailed;
+  runWhileWaiting([&] { mailed = sender_.sendReminderMail(current); });
+  for (const std::string& line : mailed.lines) status_.appendStatus(line);
   return loggedIn ? MailTestResult::Saved : MailTestResult::NotSaved;
 }
 

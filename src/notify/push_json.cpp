@@ -44,9 +44,9 @@ std::string jsonString(std::string_view utf8) {
   return out + "\"";
 }
 
-std::string postDataJson(const std::vector<CollectedArticle>& articles) {
+std::string postDataJson(const std::vector<RoundArticle>& articles) {
   std::string out = "[";
-  for (const CollectedArticle& article : articles) {
+  for (const RoundArticle& article : articles) {
     if (out.size() > 1) out += ",";
     out += "{\"t\":" + jsonString(gbkToUtf8(article.title)) +
            ",\"u\":" + jsonString(gbkToUtf8(article.address)) + "}";

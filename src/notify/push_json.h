@@ -10,11 +10,11 @@
 #include <string_view>
 #include <vector>
 
-#include "notify/round_accumulators.h"
+#include "notify/round_digest.h"
 
 namespace zorvqi {
 
-std::string postDataJson(const std::vector<CollectedArticle>& articles);
+std::string postDataJson(const std::vector<RoundArticle>& articles);
 std::string jsonString(std::string_view utf8);
 
 }  // namespace zorvqi

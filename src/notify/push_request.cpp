@@ -3,20 +3,18 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
+#include <string_view>
 
 #include "base/cancel_flag.h"
+#include "base/curl_global.h"
 #include "base/event_pump.h"
+#include "text/charset.h"
 
 namespace zorvqi {
 namespace {
 
 constexpr std::size_t kReplyCap = 64 * 1024;
-
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+constexpr std::size_t kSummaryCap = 300;
 
 struct Transfer {
   std::string body;
@@ -37,7 +35,7 @@ struct Transfer {
 
 }  // namespace
 
-PushReply postForm(const std::string& address, const std::string& form, std::chrono::milliseconds limit) {
+PushReply postRequest(const PushPost& post, std::chrono::milliseconds limit) {
   initialiseCurlOnce();
   PushReply reply;
   CURL* handle = curl_easy_init();
@@ -48,8 +46,9 @@ PushReply postForm(const std::string& address, const std::string& form, std::chr
   Transfer transfer;
   transfer.cancelFlag = threadCancelFlag();
   char error[CURL_ERROR_SIZE] = {};
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/x-www-form-urlencoded");
-  curl_easy_setopt(handle, CURLOPT_URL, address.c_str());
+  curl_slist* headers = curl_slist_append(nullptr, ("Content-Type: " + post.contentType).c_str());
+  for (const std::string& line : post.headerLines) headers = curl_slist_append(headers, line.c_str());
+  curl_easy_setopt(handle, CURLOPT_URL, post.address.c_str());
   curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(handle, CURLOPT_PROXY, "");
@@ -57,8 +56,8 @@ PushReply postForm(const std::string& address, const std::string& form, std::chr
   curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(limit.count()));
   curl_easy_setopt(handle, CURLOPT_USERAGENT, "zorvqi");
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(form.size()));
-  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, form.c_str());
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(post.body.size()));
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, post.body.c_str());
   curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
   curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Transfer::onProgress);
@@ -78,6 +77,27 @@ PushReply postForm(const std::string& address, const std::string& form, std::chr
   curl_slist_free_all(headers);
   curl_easy_cleanup(handle);
   return reply;
+}
+
+PushReply postForm(const std::string& address, const std::string& form, std::chrono::milliseconds limit) {
+  return postRequest({address, "application/x-www-form-urlencoded", form, {}}, limit);
+}
+
+std::string httpStatusText(long status) {
+  return "HTTP " + std::to_string(status);
+}
+
+std::string replySummary(const PushReply& reply) {
+  std::string_view body = reply.body;
+  while (!body.empty() && static_cast<unsigned char>(body.front()) <= ' ') body.remove_prefix(1);
+  while (!body.empty() && static_cast<unsigned char>(body.back()) <= ' ') body.remove_suffix(1);
+  if (body.empty()) return httpStatusText(reply.status);
+  if (body.size() > kSummaryCap) {
+    std::size_t end = kSummaryCap;
+    while (end > 0 && (static_cast<unsigned char>(body[end]) & 0xC0) == 0x80) --end;
+    body = body.substr(0, end);
+  }
+  return utf8ToGbk(body);
 }
 
 }  // namespace zorvqi

@@ -15,18 +15,12 @@ void RoundAccumulators::markKeyArticleSeen() {
   keyArticleSeen_ = true;
 }
 
-void RoundAccumulators::recordStored(const std::string& title, const std::string& address,
-                                     PhoneTargets targets) {
+void RoundAccumulators::recordStored(RoundArticle article, bool remindsByPhone) {
   std::lock_guard lock(mutex_);
   if (threadCancelled()) return;
-  ++collection_.storedCount;
+  ++digest_.storedCount;
   hasNew_ = true;
-  if (targets.wechat) collection_.wechatText += "\r\n* %[" + title + "%]%(" + address + "%)";
-  if (targets.post) {
-    collection_.postText += "{|$t|$:|$" + title + "|$,|$u|$:|$" + address + "|$},";
-    collection_.postArticles.push_back({title, address});
-  }
-  if (targets.mail) collection_.mailText += "\r\n" + title + "：" + address;
+  if (remindsByPhone) digest_.articles.push_back(std::move(article));
 }
 
 bool RoundAccumulators::hasNew() const {
@@ -39,15 +33,18 @@ bool RoundAccumulators::keyArticleSeen() const {
   return keyArticleSeen_;
 }
 
-RoundCollection RoundAccumulators::peek() const {
+RoundDigest RoundAccumulators::peek() const {
   std::lock_guard lock(mutex_);
-  return collection_;
+  RoundDigest digest = digest_;
+  digest.keyArticleSeen = keyArticleSeen_;
+  return digest;
 }
 
-RoundCollection RoundAccumulators::takeAndReset() {
+RoundDigest RoundAccumulators::takeAndReset() {
   std::lock_guard lock(mutex_);
-  RoundCollection taken = std::move(collection_);
-  collection_ = {};
+  RoundDigest taken = std::move(digest_);
+  digest_ = {};
+  taken.keyArticleSeen = keyArticleSeen_;
   return taken;
 }
 

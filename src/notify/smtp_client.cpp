@@ -4,21 +4,16 @@
 
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 #include <string_view>
 
 #include "base/cancel_flag.h"
+#include "base/curl_global.h"
 #include "base/event_pump.h"
 
 namespace zorvqi {
 namespace {
 
 constexpr int kImplicitTlsPort = 465;
-
-void initialiseCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool startsWith(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&

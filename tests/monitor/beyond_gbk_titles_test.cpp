@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "monitor/plan_worker_fixture.h"
+#include "notify/mail_sender.h"
 #include "support/utf8_literal.h"
 #include "text/charset.h"
 
@@ -107,7 +108,7 @@ TEST_P(BeyondGbkTitles, KeepEveryCharacterFromPageToReminder) {
         << utf8Titles()[i];
   }
   EXPECT_EQ(gbkToUtf8(ruleRow()[0]), utf8Titles().front());
-  const std::string mailText = gbkToUtf8(state.accumulators.peek().mailText);
+  const std::string mailText = gbkToUtf8(zorvqi::mailText(state.accumulators.peek()));
   for (const std::string& title : utf8Titles())
     EXPECT_NE(mailText.find(title + utf8(u8"：http://site/")), std::string::npos) << title;
 }

@@ -50,7 +50,7 @@ class ScriptedRunner : public PlanRunner {
       return PlanOutcome::Abandoned;
     }
     const int stores = storing.count(planId) ? storing.at(planId) : 0;
-    for (int i = 0; i < stores; ++i) accumulators_.recordStored("t", "u", {});
+    for (int i = 0; i < stores; ++i) accumulators_.recordStored({}, false);
     return failing.count(planId) ? failing.at(planId) : PlanOutcome::Read;
   }
   std::string planName(int planId) override { return "方案" + std::to_string(planId); }

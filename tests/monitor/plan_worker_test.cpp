@@ -10,6 +10,7 @@
 #include "monitor/plan_worker_fixture.h"
 #include "monitor/program_state.h"
 #include "monitor/recording_view.h"
+#include "notify/mail_sender.h"
 #include "store/plan.h"
 #include "store/plan_health_store.h"
 #include "text/template_refs.h"
@@ -47,6 +48,12 @@ TEST_F(PlanWorkerTest, LookUpModeStoresNewArticlesLastMatchFirst) {
             "\r\n开始提取 方案1 的新文章 ---- 5/3 9:07\r\n正在 采集源码、匹配文章 取到 3 篇文章"
             "\r\n任务1执行结束（2），新文章数：2----5/3 9:07");
   EXPECT_EQ(state.accumulators.peek().storedCount, 2);
+  // the round's reminders get the articles themselves, in storing order
+  const RoundDigest digest = state.accumulators.peek();
+  ASSERT_EQ(digest.articles.size(), 2u);
+  EXPECT_EQ(digest.articles[0].title, "丙");
+  EXPECT_EQ(digest.articles[1],
+            (RoundArticle{1, "演示", "乙", "http://site/a/2", "编号2", "5/3 9:07", false}));
   EXPECT_TRUE(state.accumulators.hasNew());
   EXPECT_FALSE(state.accumulators.keyArticleSeen());  // no key keyword is set
 }
@@ -123,7 +130,7 @@ TEST_F(PlanWorkerTest, KeywordRulesDropMarkAndCollect) {
   EXPECT_FALSE(view.rows()[1].key);
   EXPECT_EQ(view.count("popup:急招聘|http://site/2|key"), 1);
   EXPECT_EQ(view.count("popup:闲聊|http://site/3"), 1);
-  EXPECT_EQ(state.accumulators.peek().mailText, "\r\n急招聘：http://site/2");  // key articles only
+  EXPECT_EQ(mailText(state.accumulators.peek()), "\r\n急招聘：http://site/2");  // key articles only
   EXPECT_TRUE(state.accumulators.keyArticleSeen());
 }
 

@@ -1,11 +1,13 @@
-// The round end with its two senders: the mail first, then the web pushes, each with its lines,
-// against a real SMTP server and a loopback receiver.
+// The round end with its channels: the mail first, then the POST, each with its lines, against a
+// real SMTP server and a loopback receiver.
 #include "monitor/round_end_reminder.h"
 
 #include <gtest/gtest.h>
 
 #include "base/clock.h"
 #include "monitor/recording_view.h"
+#include "notify/mail_sender.h"
+#include "notify/post_channel.h"
 #include "support/page_server.h"
 #include "support/smtp_server.h"
 
@@ -44,14 +46,14 @@ class RoundEndReminderTest : public ::testing::Test {
   FixedClock clock{LocalTime{2024, 3, 5, 10, 7, 0}};
   ProgramState state;
   MailSender mail{state.reminderSettings, clock};
-  PushSender push{state.reminderSettings};
+  PostChannel post{state.reminderSettings};
   RecordingView view;
 };
 
 TEST_F(RoundEndReminderTest, MailThenPushThenTheClosingLine) {
   state.reminderSettings.publish(mailAndPost());
-  state.accumulators.recordStored("标题", "http://a/1", {false, true, true});
-  roundEndReminder(state, view, {&mail, &push});
+  state.accumulators.recordStored({1, "演示", "标题", "http://a/1", "", "3/5 10:07", false}, true);
+  roundEndReminder(state, view, {&mail, &post});
 
   const auto at =
       positions({"已发邮件通知（未加密）", "已发出邮件提醒指令", "已POST提醒",
@@ -60,7 +62,7 @@ TEST_F(RoundEndReminderTest, MailThenPushThenTheClosingLine) {
   EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << view.status();
   EXPECT_EQ(smtp.received().size(), 1u);
   EXPECT_EQ(receiver.requests().size(), 1u);
-  EXPECT_TRUE(state.accumulators.peek().postArticles.empty());
+  EXPECT_TRUE(state.accumulators.peek().articles.empty());
   EXPECT_TRUE(state.reminderPending.isSet());
 }
 
@@ -68,8 +70,8 @@ TEST_F(RoundEndReminderTest, APushNeedsNoMail) {
   ReminderSettings s = mailAndPost();
   s.mail = false;
   state.reminderSettings.publish(s);
-  state.accumulators.recordStored("标题", "http://a/1", {false, true, false});
-  roundEndReminder(state, view, {&mail, &push});
+  state.accumulators.recordStored({1, "演示", "标题", "http://a/1", "", "3/5 10:07", false}, true);
+  roundEndReminder(state, view, {&mail, &post});
 
   EXPECT_EQ(view.status().find("邮件"), std::string::npos) << view.status();
   EXPECT_NE(positions({"已POST提醒"})[0], std::string::npos) << view.status();

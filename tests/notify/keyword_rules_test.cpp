@@ -53,21 +53,15 @@ INSTANTIATE_TEST_SUITE_P(
         // the word typed without brackets: the text is not empty, so the key test runs and finds nothing
         JudgeCase{"word without brackets is no keyword", "招聘", "", 0, "招聘", false, false}));
 
-TEST(KeywordRules, PhoneTargetsFollowConditionAndSwitches) {
+// Which articles the phone channels get; whether a channel sends is its switch's, at round end.
+TEST(KeywordRules, KeyOnlyPhoneConditionLetsOnlyKeyArticlesThrough) {
   ReminderSettings s;
   s.mail = true;
-  s.wechat = true;
   s.phoneCondition = 2;
-  EXPECT_FALSE(phoneTargetsFor(s, false).mail);
-  EXPECT_TRUE(phoneTargetsFor(s, true).mail);
-  EXPECT_TRUE(phoneTargetsFor(s, true).wechat);
-  EXPECT_FALSE(phoneTargetsFor(s, true).post);
+  EXPECT_FALSE(remindsByPhone(s, false));
+  EXPECT_TRUE(remindsByPhone(s, true));
   s.phoneCondition = 1;
-  s.mail = false;
-  s.groupChat = true;  // the group-chat switch collects into the mail text too
-  EXPECT_TRUE(phoneTargetsFor(s, false).mail);
-  s.phoneCondition = 0;
-  EXPECT_FALSE(phoneTargetsFor(s, true).mail);
+  EXPECT_TRUE(remindsByPhone(s, false));
 }
 
 TEST(KeywordRules, PopupRowAndSound) {

@@ -36,8 +36,8 @@ class MailSenderTest : public testing::ReminderFixture {
   }
   // The round end: the mail rule, then the mail with what the round collected.
   void endRound() {
-    const RoundCollection taken = round.takeAndReset();
-    if (roundMailRuleHolds(taken)) sender.sendReminderMail(status, taken);
+    const RoundDigest taken = round.takeAndReset();
+    if (roundMailRuleHolds(taken)) report(sender.sendReminderMail(taken));
   }
 
   FixedClock clock{LocalTime{2024, 3, 5, 10, 7, 0}};
@@ -184,7 +184,7 @@ TEST_F(MailSenderTest, AnEmptySenderAccountAttemptsNoMail) {
   EXPECT_TRUE(status.lines().empty());
 
   // Asked directly (the test mail of the options does), it fails without connecting.
-  sender.sendReminderMail(status, {});
+  report(sender.sendReminderMail({}));
   EXPECT_EQ(status.lines(), std::vector<std::string>{kConnectFailed});
   EXPECT_TRUE(server.events().empty());
   EXPECT_TRUE(server.received().empty());

@@ -4,7 +4,7 @@
 //
 // Contract: `store` writes a key of section "配置"; `load` reads the file into `slot` as the
 // load at start-up does. `collect` takes each title through the worker's per-article rules
-// with the settings in force (exclusion, key test, store condition, phone targets) and records
+// with the settings in force (exclusion, key test, store condition, phone rule) and records
 // what is stored; `roundMailRuleHolds` is the round end's mail rule on what was collected.
 // Thread safety: `RecordedStatus` may be written from any thread; the rest is the test's.
 #pragma once
@@ -17,6 +17,7 @@
 
 #include "base/status_lines.h"
 #include "notify/keyword_rules.h"
+#include "notify/mail_sender.h"
 #include "notify/reminder_settings.h"
 #include "notify/round_accumulators.h"
 #include "store/settings_file.h"
@@ -54,12 +55,19 @@ class ReminderFixture : public ::testing::Test {
       const ArticleJudgement judgement = judgeArticle(*settings, titles[i]);
       if (judgement.key) round.markKeyArticleSeen();
       if (judgement.dropped) continue;
-      round.recordStored(titles[i], "http://a/" + std::to_string(i + 1),
-                         phoneTargetsFor(*settings, judgement.key));
+      RoundArticle article;
+      article.title = titles[i];
+      article.address = "http://a/" + std::to_string(i + 1);
+      article.key = judgement.key;
+      round.recordStored(article, remindsByPhone(*settings, judgement.key));
     }
   }
-  bool roundMailRuleHolds(const RoundCollection& taken) const {
-    return roundSendsMail(*slot.current(), round.keyArticleSeen(), taken.mailText);
+  bool roundMailRuleHolds(const RoundDigest& taken) const {
+    return roundSendsMail(*slot.current(), round.keyArticleSeen(), mailText(taken));
+  }
+  // Writes a delivery's status lines as the round does.
+  void report(const Delivery& delivery) {
+    for (const std::string& line : delivery.lines) status.appendStatus(line);
   }
 
   TempDir dir;

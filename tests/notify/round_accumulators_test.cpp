@@ -2,33 +2,37 @@
 
 #include <gtest/gtest.h>
 
-#include "base/cancel_flag.h"
-
 #include <thread>
 #include <vector>
+
+#include "base/cancel_flag.h"
 
 namespace zorvqi {
 namespace {
 
-TEST(RoundAccumulators, CollectsEntryFormsAndResetsWhereTheSystemDoes) {
+RoundArticle article(const std::string& title, const std::string& address, bool key = false) {
+  return RoundArticle{3, "论坛", title, address, "编号", "3/5 10:07", key};
+}
+
+TEST(RoundAccumulators, CollectsTheArticlesAndResetsWhereTheSystemDoes) {
   RoundAccumulators acc;
-  acc.recordStored("标题", "http://a/1", {true, true, true});
-  acc.recordStored("二", "http://a/2", {false, false, true});
+  acc.recordStored(article("标题", "http://a/1", true), true);
+  acc.recordStored(article("只入库", "http://a/2"), false);  // stored, but not for the phone
+  acc.recordStored(article("二", "http://a/3"), true);
   acc.markKeyArticleSeen();
   EXPECT_TRUE(acc.hasNew());
 
-  const RoundCollection taken = acc.takeAndReset();
-  EXPECT_EQ(taken.storedCount, 2);
-  EXPECT_EQ(taken.wechatText, "\r\n* %[标题%]%(http://a/1%)");
-  EXPECT_EQ(taken.postText, "{|$t|$:|$标题|$,|$u|$:|$http://a/1|$},");
-  EXPECT_EQ(taken.postArticles, (std::vector<CollectedArticle>{{"标题", "http://a/1"}}));
-  EXPECT_EQ(taken.mailText, "\r\n标题：http://a/1\r\n二：http://a/2");
+  const RoundDigest taken = acc.takeAndReset();
+  EXPECT_EQ(taken.storedCount, 3);
+  EXPECT_TRUE(taken.keyArticleSeen);
+  EXPECT_EQ(taken.articles,
+            (std::vector<RoundArticle>{article("标题", "http://a/1", true), article("二", "http://a/3")}));
 
-  // the reminder resets count and texts; the has-new flag waits for the next round, the
+  // the reminder resets count and articles; the has-new flag waits for the next round, the
   // key-article-seen flag stays for good
   EXPECT_EQ(acc.peek().storedCount, 0);
-  EXPECT_TRUE(acc.peek().mailText.empty());
-  EXPECT_TRUE(acc.peek().postArticles.empty());
+  EXPECT_TRUE(acc.peek().articles.empty());
+  EXPECT_TRUE(acc.peek().keyArticleSeen);
   EXPECT_TRUE(acc.hasNew());
   acc.beginRound();
   EXPECT_FALSE(acc.hasNew());
@@ -41,21 +45,20 @@ TEST(RoundAccumulators, AnAbandonedWorkerRecordsNothing) {
   CancelFlag flag;
   std::thread worker([&] {
     ScopedThreadCancelFlag scope(&flag);
-    acc.recordStored("before", "http://a/1", {false, false, true});
+    acc.recordStored(article("before", "http://a/1"), true);
     flag.cancel();
-    acc.recordStored("after", "http://a/2", {true, true, true});
+    acc.recordStored(article("after", "http://a/2"), true);
     acc.markKeyArticleSeen();
   });
   worker.join();
-  const RoundCollection taken = acc.takeAndReset();
+  const RoundDigest taken = acc.takeAndReset();
   EXPECT_EQ(taken.storedCount, 1);
-  EXPECT_EQ(taken.mailText, "\r\nbefore：http://a/1");
-  EXPECT_TRUE(taken.wechatText.empty());
+  EXPECT_EQ(taken.articles, std::vector<RoundArticle>{article("before", "http://a/1")});
   EXPECT_FALSE(acc.keyArticleSeen());
   acc.beginRound();
   std::thread late([&] {
     ScopedThreadCancelFlag scope(&flag);
-    acc.recordStored("late", "http://a/3", {});
+    acc.recordStored(article("late", "http://a/3"), false);
   });
   late.join();
   EXPECT_FALSE(acc.hasNew());  // no "真" and no reminder for an article that was never stored
@@ -67,22 +70,22 @@ TEST(RoundAccumulators, NothingIsLostBetweenConcurrentFillingAndTaking) {
   std::vector<std::thread> writers;
   for (int w = 0; w < kWriters; ++w) {
     writers.emplace_back([&] {
-      for (int i = 0; i < kEach; ++i) acc.recordStored("t", "u", {false, false, true});
+      for (int i = 0; i < kEach; ++i) acc.recordStored(article("t", "u"), true);
     });
   }
   int total = 0;
-  std::size_t mailBytes = 0;
+  std::size_t articles = 0;
   for (int i = 0; i < 50; ++i) {
-    const RoundCollection taken = acc.takeAndReset();
+    const RoundDigest taken = acc.takeAndReset();
     total += taken.storedCount;
-    mailBytes += taken.mailText.size();
+    articles += taken.articles.size();
   }
   for (auto& t : writers) t.join();
-  const RoundCollection rest = acc.takeAndReset();
+  const RoundDigest rest = acc.takeAndReset();
   total += rest.storedCount;
-  mailBytes += rest.mailText.size();
+  articles += rest.articles.size();
   EXPECT_EQ(total, kWriters * kEach);
-  EXPECT_EQ(mailBytes, static_cast<std::size_t>(kWriters * kEach) * std::string("\r\nt：u").size());
+  EXPECT_EQ(articles, static_cast<std::size_t>(kWriters * kEach));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
-// The web pushes of a round, received by loopback HTTP servers.
-#include "notify/push_sender.h"
+// The POST and the WeChat push of a round, received by loopback HTTP servers.
+#include "notify/post_channel.h"
+#include "notify/wechat_channel.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
+#include "notify/channel_round.h"
 #include "notify/reminder_fixture.h"
 #include "support/page_server.h"
 #include "support/raw_http_recorder.h"
@@ -44,7 +46,7 @@ std::map<std::string, std::string> formFields(const std::string& body) {
   return fields;
 }
 
-class PushSenderTest : public testing::ReminderFixture {
+class PushChannelsTest : public testing::ReminderFixture {
  protected:
   void usePost(const std::string& address) {
     store("提醒方式", "1010000");
@@ -57,13 +59,17 @@ class PushSenderTest : public testing::ReminderFixture {
     if (!pushServer.empty()) store("推送服务器", pushServer);
     load();
   }
-  void endRound() { sender.sendRoundPushes(status, round.takeAndReset()); }
+  void endRound() { endRound(round.takeAndReset()); }
+  void endRound(const RoundDigest& taken) {
+    remindThroughChannels({&post, &wechat}, *slot.current(), taken, status);
+  }
 
   PageServer receiver;
-  PushSender sender{slot};
+  PostChannel post{slot};
+  WechatChannel wechat{slot};
 };
 
-TEST_F(PushSenderTest, PostSendsTheRoundsArticlesAsAJsonArrayInFieldData) {
+TEST_F(PushChannelsTest, PostSendsTheRoundsArticlesAsAJsonArrayInFieldData) {
   receiver.serve("/receive", "saved: zorvqi_ok", "text/plain");
   usePost(receiver.url("/receive"));
   collect({"say \"hi\"", "back\\slash", "line\r\nbreak\ttab", "中文标题"});
@@ -81,7 +87,7 @@ TEST_F(PushSenderTest, PostSendsTheRoundsArticlesAsAJsonArrayInFieldData) {
                  u8R"({"t":"line\r\nbreak\ttab","u":"http://a/3"},{"t":"中文标题","u":"http://a/4"}])"));
 }
 
-TEST_F(PushSenderTest, PostFailuresSayWhy) {
+TEST_F(PushChannelsTest, PostFailuresSayWhy) {
   receiver.serve("/quiet", "saved", "text/plain");
   const std::pair<std::string, std::string> cases[] = {
       {receiver.url("/quiet"), "POST提醒失败：回复中没有zorvqi_ok（HTTP 200）"},
@@ -109,12 +115,12 @@ TEST_F(PushSenderTest, PostFailuresSayWhy) {
   EXPECT_EQ(status.lines().size(), 4u);
 }
 
-TEST_F(PushSenderTest, WechatPostsTitleAndContentToTheKeysAddress) {
+TEST_F(PushChannelsTest, WechatPostsTitleAndContentToTheKeysAddress) {
   receiver.serve("/k1.send", "{}", "application/json");
   useWechat("http://127.0.0.1:" + std::to_string(receiver.port()));
   collect({"第一篇", "第二篇"});
-  const RoundCollection taken = round.takeAndReset();
-  sender.sendRoundPushes(status, taken);
+  const RoundDigest taken = round.takeAndReset();
+  endRound(taken);
 
   EXPECT_EQ(status.lines(), std::vector<std::string>{"已发微信提醒"});
   const auto requests = receiver.requests();
@@ -123,11 +129,11 @@ TEST_F(PushSenderTest, WechatPostsTitleAndContentToTheKeysAddress) {
   EXPECT_EQ(requests[0].path, "/k1.send");
   const auto fields = formFields(requests[0].body);
   EXPECT_EQ(fields.at("title"), gbkToUtf8("发现 2 篇新文章"));
-  EXPECT_EQ(fields.at("content"), gbkToUtf8(taken.wechatText));
+  EXPECT_EQ(fields.at("content"), gbkToUtf8(wechatText(taken)));
   EXPECT_EQ(fields.at("content"), utf8(u8"\r\n* %[第一篇%]%(http://a/1%)\r\n* %[第二篇%]%(http://a/2%)"));
 }
 
-TEST_F(PushSenderTest, WechatFailsOnAnythingButSuccessAndSendsNothingWithoutAServer) {
+TEST_F(PushChannelsTest, WechatFailsOnAnythingButSuccessAndSendsNothingWithoutAServer) {
   useWechat("http://127.0.0.1:" + std::to_string(receiver.port()));
   collect({"标题"});
   endRound();
@@ -143,7 +149,7 @@ TEST_F(PushSenderTest, WechatFailsOnAnythingButSuccessAndSendsNothingWithoutASer
 
 // Titles with an emoji, a supplementary ideograph, ẞ, a no-break space and 䶮 (GBK has none of
 // them) reach both receivers as the characters they are.
-TEST_F(PushSenderTest, CharactersBeyondGbkArriveInBothPushes) {
+TEST_F(PushChannelsTest, CharactersBeyondGbkArriveInBothPushes) {
   receiver.serve("/receive", "zorvqi_ok", "text/plain");
   receiver.serve("/k1.send", "{}", "application/json");
   store("提醒方式", "1010001");
@@ -164,7 +170,7 @@ TEST_F(PushSenderTest, CharactersBeyondGbkArriveInBothPushes) {
             utf8(u8"\r\n* %[热帖🔥%]%(http://a/1%)\r\n* %[𠮷野家 ẞ\u00a0䶮%]%(http://a/2%)"));
 }
 
-TEST_F(PushSenderTest, BothPushesGoOutPostFirstAndAnEmptyRoundSendsNothing) {
+TEST_F(PushChannelsTest, BothPushesGoOutPostFirstAndAnEmptyRoundSendsNothing) {
   receiver.serve("/receive", "zorvqi_ok", "text/plain");
   receiver.serve("/k1.send", "{}", "application/json");
   store("提醒方式", "1010001");
