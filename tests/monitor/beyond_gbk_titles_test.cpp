@@ -2,13 +2,13 @@
 // is gb2312, through the plan worker: into table `info` as their exact UTF-8, onto the article
 // list and the popup, into the round's reminder texts, and past the keyword rules.
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <sqlite3.h>
 
 #include <algorithm>
 
 #include "monitor/plan_worker_fixture.h"
 #include "notify/mail_sender.h"
+#include "support/gb18030_bytes.h"
 #include "support/utf8_literal.h"
 #include "text/charset.h"
 
@@ -25,21 +25,6 @@ const std::vector<std::string>& utf8Titles() {
       utf8(u8"热帖🔥 置顶"), utf8(u8"𠮷野家"), utf8(u8"Bleve –\u00a0A modern text indexing library"),
       utf8(u8"ẞ Straße"),   utf8(u8"刘䶮 😀"), utf8(u8"랳😀 뉴스")};
   return titles;
-}
-
-// The page's bytes in GB18030 as glibc writes them, independent of the program's converters.
-std::string gb18030(const std::string& utf8Text) {
-  iconv_t cd = iconv_open("GB18030", "UTF-8");
-  std::string in = utf8Text;
-  std::string out(in.size() * 2 + 16, '\0');
-  char* inPtr = in.data();
-  char* outPtr = out.data();
-  std::size_t inLeft = in.size(), outLeft = out.size();
-  const std::size_t done = iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-  iconv_close(cd);
-  EXPECT_NE(done, static_cast<std::size_t>(-1));
-  out.resize(out.size() - outLeft);
-  return out;
 }
 
 // Table `info`'s titles in storing order, as the bytes SQLite holds.
@@ -72,7 +57,7 @@ class BeyondGbkTitles : public testing::PlanWorkerTest, public ::testing::WithPa
     for (std::size_t i = 0; i < titles.size(); ++i)
       items.push_back({"/" + std::to_string(i + 1), titles[i], std::to_string(i + 1)});
     const std::string page = testing::listPage(items);
-    server.serve("/list", GetParam().gbk ? gb18030(page) : page, GetParam().contentType);
+    server.serve("/list", GetParam().gbk ? testing::gb18030Bytes(page) : page, GetParam().contentType);
     plan->gbk = GetParam().gbk;
   }
 };
