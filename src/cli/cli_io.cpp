@@ -31,10 +31,15 @@ void appendShown(std::string& out, char c, std::string_view kept) {
   out.push_back(kHex[byte & 0x0F]);
 }
 
-// The GBK text as UTF-8 with its control bytes shown, those in `kept` left alone; then LF.
-std::string shownLine(std::string_view gbk, std::string_view kept) {
+// The GBK text as UTF-8 with its control bytes shown, those in `kept` left alone (and, with
+// `keepCrLf`, a CR before an LF); then LF.
+std::string shownLine(std::string_view gbk, std::string_view kept, bool keepCrLf = false) {
+  const std::string utf8 = gbkToUtf8(gbk);
   std::string out;
-  for (const char c : gbkToUtf8(gbk)) appendShown(out, c, kept);
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const bool lineBreak = keepCrLf && utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n';
+    appendShown(out, utf8[i], lineBreak ? "\r" : kept);
+  }
   out.push_back('\n');
   return out;
 }
@@ -98,7 +103,7 @@ void printStatusLine(std::string_view gbk) {
 }
 
 void printError(std::string_view gbk) {
-  const std::string line = shownLine(gbk, kMessageKeeps);
+  const std::string line = shownLine(gbk, kMessageKeeps, true);
   std::fwrite(line.data(), 1, line.size(), stderr);
 }
 

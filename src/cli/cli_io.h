@@ -6,9 +6,9 @@
 // keeps it. Tables are TSV: TAB, CR, LF and backslash inside a cell are written "\t", "\r",
 // "\n" and "\\". A status line keeps no control at all: the line breaks between status lines
 // are the printer's. A document (a page, a decoded text) keeps TAB, CR and LF; an error
-// message keeps TAB and LF. UTF-8 never uses these bytes inside a character, so no character
-// is cut. Thread safety: call from the program's main thread, except `printStatusLine`, which
-// callers serialise.
+// message keeps TAB, LF and a CR before an LF (its own line breaks), but not a lone CR. UTF-8 never uses
+// these bytes inside a character, so no character is cut. Thread safety: call from the program's main thread,
+// except `printStatusLine`, which callers serialise.
 #pragma once
 
 #include <optional>
