@@ -3,6 +3,7 @@
 #include "extract/compose_field.h"
 #include "extract/cut_region.h"
 #include "extract/normalise_source.h"
+#include "extract/resolve_address.h"
 #include "text/decode_text.h"
 #include "text/number.h"
 
@@ -67,7 +68,8 @@ std::string_view failureMessage(ExtractCaller caller, RegionStatus status) {
 }
 
 std::string articleAddress(const ArticleRule& rule, const Match& match) {
-  return composeField(rule.urlTemplate, rule.urlRefs, match);
+  std::string composed = composeField(rule.urlTemplate, rule.urlRefs, match);
+  return rule.pageAddress.empty() ? composed : resolveAgainst(rule.pageAddress, composed);
 }
 
 std::int64_t articleId(const ArticleRule& rule, const Match& match) {
@@ -85,7 +87,7 @@ ArticleFields workerArticle(const ArticleRule& rule, const Match& match) {
 
 ArticleFields liveArticle(const ArticleRule& rule, const Match& match) {
   ArticleFields article;
-  article.address = composeField(rule.urlTemplate, rule.urlRefs, match);
+  article.address = articleAddress(rule, match);
   article.title = decodedIfAsked(rule.decodeMode, match.field(rule.titleField));
   article.extra = decodedIfAsked(rule.decodeMode, composeField(rule.extraTemplate, rule.extraRefs, match));
   return article;

@@ -10,7 +10,8 @@
 // - failureMessage: the caller's own words (GBK) for a refusal; the rule test shows them in
 //   a message box, the worker with appendStatus, the live fetch as a raw status append.
 // - workerArticle / liveArticle: the fields of one match. Both compose the address and the
-//   extra info; the worker decodes the title only and reads the id, the live fetch decodes
+//   extra info (the address made absolute against the rule's page address when it is not);
+//   the worker decodes the title only and reads the id, the live fetch decodes
 //   title and extra info. A field number that names no group reads as the empty text (an id
 //   of 0). `articleAddress` and `articleId` are the two fields that decide whether a match is
 //   new, so the worker reads the others (decoding included) of new matches only.
@@ -60,6 +61,9 @@ struct ArticleRule {
   std::string extraTemplate;  // oindex
   TemplateRefs extraRefs;
   int decodeMode = 0;  // tcode; 0 decodes nothing
+  // The plan's page: a composed address that is not absolute is resolved against it
+  // (extract/resolve_address.h); empty leaves addresses as composed.
+  std::string pageAddress{};
 };
 
 struct ArticleFields {

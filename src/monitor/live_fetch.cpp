@@ -47,7 +47,7 @@ void runLiveFetch(const Plan& plan, const std::vector<std::string>& trustedHosts
   if (found.matches.empty()) return;
 
   const ArticleRule rule{plan.titleField,   plan.idField,  plan.urlTemplate, plan.urlRefs,
-                         plan.infoTemplate, plan.infoRefs, plan.decodeMode};
+                         plan.infoTemplate, plan.infoRefs, plan.decodeMode,  plan.url};
   const std::string time = nowText(TimeForm::Short);
   for (const Match& match : found.matches) {
     if (threadWorkAbandoned()) return;

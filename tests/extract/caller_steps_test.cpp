@@ -105,6 +105,23 @@ TEST(CallerSteps, LiveFetchDecodesTitleAndExtraInfo) {
   EXPECT_EQ(article.id, 0);
 }
 
+// A link written relative to its page is stored as the address a browser would open; a
+// template that already makes it absolute is left as it is.
+TEST(CallerSteps, AnAddressThatIsNotAbsoluteIsResolvedAgainstThePage) {
+  ArticleRule rule = ruleWith(kDecodeNone);
+  rule.pageAddress = "https://news.example.com/list/index.html";
+  rule.urlTemplate = "[1]";
+  rule.urlRefs = scanTemplateRefs(rule.urlTemplate);
+  const Match relative{{"whole", "item?id=8280678&amp;p=2"}};
+  EXPECT_EQ(workerArticle(rule, relative).address, "https://news.example.com/list/item?id=8280678&p=2");
+  EXPECT_EQ(liveArticle(rule, relative).address, "https://news.example.com/list/item?id=8280678&p=2");
+  EXPECT_EQ(articleAddress(rule, relative), "https://news.example.com/list/item?id=8280678&p=2");
+
+  rule.urlTemplate = "https://news.example.com/[1]";
+  rule.urlRefs = scanTemplateRefs(rule.urlTemplate);
+  EXPECT_EQ(articleAddress(rule, relative), "https://news.example.com/item?id=8280678&amp;p=2");
+}
+
 TEST(CallerSteps, NoDecodingLeavesTextsAndAnUnknownModeEmptiesTheTitle) {
   EXPECT_EQ(workerArticle(ruleWith(kDecodeNone), kMatch).title, "%D6%D0");
   EXPECT_EQ(workerArticle(ruleWith(4), kMatch).title, "");
