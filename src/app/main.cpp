@@ -23,6 +23,7 @@
 #include "ui/platform/system_tray_icon.h"
 #include "ui/qtsupport/open_external.h"
 #include "ui/qtsupport/qt_dialogs.h"
+#include "ui/qtsupport/qt_translations.h"
 #include "ui/qtsupport/ui_thread.h"
 
 namespace {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
   // The window hides into the tray; only exitProgram ends the program.
   QApplication::setQuitOnLastWindowClosed(false);
   QApplication::setWindowIcon(zorvqi::ui::programIcon());
+  zorvqi::ui::installQtTranslations();
   chooseProgramDirs(QApplication::arguments());
 
   zorvqi::ui::UiEventPump pump;
@@ -74,7 +76,7 @@ int main(int argc, char** argv) {
 
   // The article list and the monitor on the window, with the round end's reminder channels,
   // popup, tray and sound.
-  const zorvqi::ReminderChannels channels(state.reminderSettings, zorvqi::currentClock());
+  const zorvqi::ReminderChannels channels(state.reminderSettings, zorvqi::currentClock(), state.database);
   const zorvqi::RoundEndSenders senders(channels.list());
   zorvqi::ui::WindowControllers controllers(
       program.window(),

@@ -44,7 +44,7 @@ class WorkerRun {
         database_(state.database),
         view_(view),
         articleRule_{plan.titleField,   plan.idField,  plan.urlTemplate, plan.urlRefs,
-                     plan.infoTemplate, plan.infoRefs, plan.decodeMode},
+                     plan.infoTemplate, plan.infoRefs, plan.decodeMode,  plan.url},
         startLastId_(plan.lastId),
         roundMax_(plan.lastId),
         storedAbove_(storedAbove.begin(), storedAbove.end()) {}

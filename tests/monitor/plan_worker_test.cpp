@@ -230,6 +230,19 @@ TEST_F(PlanWorkerTest, TooManyMatchesAreCutAtTheCapWithAStatusLine) {
   EXPECT_TRUE(stored().empty());
 }
 
+// A page whose links are relative, with a template that only takes the link: the stored
+// address is the one a browser opens from the page.
+TEST_F(PlanWorkerTest, RelativeLinksAreStoredAsAbsoluteAddresses) {
+  plan->urlTemplate = "[1]";
+  plan->urlRefs = scanTemplateRefs(plan->urlTemplate);
+  servePage({{"item?id=8&amp;p=2", "一", "1"}, {"/top/9", "二", "2"}});
+  run();
+  const auto rows = stored();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][1], server.url("/top/9"));
+  EXPECT_EQ(rows[1][1], server.url("/item?id=8&p=2"));
+}
+
 TEST_F(PlanWorkerTest, FieldsThatNameNoGroupAreEmpty) {
   plan->titleField = 9;
   plan->infoTemplate = "[7]";

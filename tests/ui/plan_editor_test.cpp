@@ -236,14 +236,15 @@ class PlanEditorTest : public QObject {
 
   void aFieldShowsItsTipOnARandomColourWhenItGetsTheFocus() {
     open();
-    QCOMPARE(c().测试提示->text(), QStringLiteral("<p>提示：规则测试 正确后，才能更改左侧的数据项</p>"));
+    QCOMPARE(c().测试提示->text(), QStringLiteral("<p>提示：规则测试 正确后，才能更改右侧的数据项</p>"));
     c().采集后->setFocus();
     QCOMPARE(c().测试提示->text(),
              QStringLiteral("<p>系统将截取 有效标记-匹配区域尾 之间的源码，<br>并只匹配截取源码中的文章。<br>"
                             "留空则不截取，从全部源码中匹配文章</p>"));
     QCOMPARE(c().测试提示->palette().color(QPalette::Window), editor().tipColour());
     c().正则框->setFocus();
-    QVERIFY(c().测试提示->text().contains(QStringLiteral("<a href=\"https://zorvqi.invalid/README.md")));
+    QVERIFY(c().测试提示->text().contains(QStringLiteral("README")));
+    QVERIFY(!c().测试提示->text().contains(QStringLiteral("<a ")));
     unlockDataFields();
     c().模式_普通列表->click();
     QCOMPARE(
@@ -296,6 +297,38 @@ class PlanEditorTest : public QObject {
     QTest::mouseClick(c().标签16, Qt::LeftButton);
     QCOMPARE(c().规则编辑框->toPlainText(), QStringLiteral("kept"));
     QVERIFY(c().按钮4->isEnabled());
+  }
+
+  // What a user must be able to read: every line of a tip on a dark colour under its white
+  // text, every line of the advanced page's instructions, the decode caption's "&#x".
+  void tipsAndInstructionsShowWhole() {
+    open();
+    unlockDataFields();
+    c().模式_比较id->click();
+    const QLabel& tip = *c().测试提示;
+    QVERIFY(tip.text().contains(QStringLiteral("记得将文章id匹配出来")));
+    QVERIFY(tip.height() >= tip.heightForWidth(tip.width()));
+    QCOMPARE(tip.geometry().bottom(), 539);
+    QVERIFY(editor().tipColour().value() < 140);
+
+    QTest::mouseClick(c().标签16, Qt::LeftButton);
+    const QLabel& instructions = *c().透明标签_高级规则提示;
+    QVERIFY(instructions.text().contains(QStringLiteral("想一下什么时候需要用到[var0]")));
+    QVERIFY(instructions.height() >= instructions.heightForWidth(instructions.width()));
+
+    QCOMPARE(c().解码选择框->text(), QStringLiteral("字符解码（将%2E、\\u 、&&#x 等字符转换成汉字）"));
+  }
+
+  // A rule, a marker or a cookie longer than Qt's default 32,767 characters is kept whole.
+  void longFieldsAreKeptWhole() {
+    open();
+    const QString longRule = QString(40000, u'a') + QStringLiteral("[var]");
+    c().正则框->setEditText(longRule);
+    QCOMPARE(c().正则框->currentText().size(), longRule.size());
+    c().采集前->setText(longRule);
+    QCOMPARE(c().采集前->text().size(), longRule.size());
+    c().cookie框->setText(longRule);
+    QCOMPARE(c().cookie框->text().size(), longRule.size());
   }
 
   void theDecodingPanelAcceptsOnlyAChoiceTheSampleSupports() {

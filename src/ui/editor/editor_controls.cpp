@@ -17,9 +17,12 @@ void label(QWidget* parent, const QString& caption, int x, int y, int width = 70
   text->setGeometry(x, y, width, 22);
 }
 
+// Rules, markers, headers and cookies run far past QLineEdit's 32,767 characters.
+constexpr int kLongFieldLength = 16 * 1024 * 1024;
+
 QLineEdit* lineEdit(QWidget* parent, const QString& name, QRect at) {
-  auto* edit = named(new QLineEdit(parent), name);
-  edit->setGeometry(at);
+  auto* edit = named(new QLineEdit(parent), name, at);
+  edit->setMaxLength(kLongFieldLength);
   return edit;
 }
 
@@ -40,7 +43,7 @@ const QString kAdvancedRuleInstructions = QStringLiteral(
 }  // namespace
 
 QString openingTipHtml() {
-  return QStringLiteral("<p>提示：规则测试 正确后，才能更改左侧的数据项</p>");
+  return QStringLiteral("<p>提示：规则测试 正确后，才能更改右侧的数据项</p>");
 }
 
 PlanEditorControls::PlanEditorControls(QWidget& planArea) {
@@ -92,13 +95,17 @@ void PlanEditorControls::createMatchGroup() {
   采集前 = lineEdit(分组框4, QStringLiteral("采集前"), QRect(80, 20, 270, 22));
   label(分组框4, QStringLiteral("匹配区域尾"), 6, 46);
   采集后 = lineEdit(分组框4, QStringLiteral("采集后"), QRect(80, 46, 270, 22));
-  解码选择框 = named(new QCheckBox(toQString(kDecodeCheckBoxCaption), 分组框4), QStringLiteral("解码选择框"));
+  // A caption's "&" would mark the next letter as a shortcut ("&#x").
+  解码选择框 =
+      named(new QCheckBox(toQString(kDecodeCheckBoxCaption).replace(u'&', QStringLiteral("&&")), 分组框4),
+            QStringLiteral("解码选择框"));
   解码选择框->setGeometry(6, 72, 300, 22);
   转码标签 = named(new QLabel(分组框4), QStringLiteral("转码标签"));
   转码标签->setGeometry(310, 72, 40, 22);
   label(分组框4, QStringLiteral("匹配规则"), 6, 98);
   正则框 = named(new QComboBox(分组框4), QStringLiteral("正则框"));
   正则框->setEditable(true);
+  正则框->lineEdit()->setMaxLength(kLongFieldLength);
   正则框->setInsertPolicy(QComboBox::NoInsert);
   正则框->setGeometry(80, 98, 236, 22);
   正则框->setEditText(toQString(kRuleHintText));
@@ -173,12 +180,18 @@ void PlanEditorControls::createDecodePanel() {
   解码选择夹->addTab(decodePage, QString());
 
   auto* rulePage = new QWidget;
-  透明标签_高级规则提示 =
-      named(new QLabel(kAdvancedRuleInstructions, rulePage), QStringLiteral("透明标签_高级规则提示"));
+  透明标签_高级规则提示 = named(
+      new QLabel(QString(kAdvancedRuleInstructions).replace(QStringLiteral("\r\n"), QStringLiteral("\n")),
+                 rulePage),
+      QStringLiteral("透明标签_高级规则提示"));
   透明标签_高级规则提示->setTextFormat(Qt::PlainText);
   透明标签_高级规则提示->setWordWrap(true);
-  透明标签_高级规则提示->setGeometry(4, 2, 270, 84);
-  规则编辑框 = multiLine(rulePage, QStringLiteral("规则编辑框"), QRect(4, 88, 270, 40));
+  // Small enough that every line, the example rule and the [var0] question too, fits the page.
+  QFont small = 透明标签_高级规则提示->font();
+  small.setPointSize(8);
+  透明标签_高级规则提示->setFont(small);
+  透明标签_高级规则提示->setGeometry(4, 2, 270, 98);
+  规则编辑框 = multiLine(rulePage, QStringLiteral("规则编辑框"), QRect(4, 102, 270, 26));
   规则编辑框->setContextMenuPolicy(Qt::NoContextMenu);
   按钮4 = named(new QPushButton(QStringLiteral("过滤符号"), rulePage), QStringLiteral("按钮4"));
   按钮4->setGeometry(4, 130, 80, 22);

@@ -6,14 +6,12 @@
 
 namespace zorvqi::ui {
 
-// README's part on adding plans, where the project's pages are kept.
-const char* const kRuleHelpAddress = "https://zorvqi.invalid/README.md#adding-your-own-plans";
-
 namespace {
 
 QString ruleTip() {
-  return QStringLiteral("重要！匹配文章的规则，<a href=\"") + QString::fromLatin1(kRuleHelpAddress) +
-         QStringLiteral("\">规则求助 &amp;&amp; 实例教程</a><br>作用：匹配出文章。<br>填错将无法匹配出文章");
+  return QStringLiteral(
+      "重要！匹配文章的规则，求助与实例见随程序附带的 README（“Adding your own plans”一节）<br>"
+      "作用：匹配出文章。<br>填错将无法匹配出文章");
 }
 
 QString templateTip() {

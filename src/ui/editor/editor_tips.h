@@ -1,8 +1,8 @@
 // The tips 测试提示 shows while the user moves through the editor's fields.
 //
 // Contract: `fieldTips(controls)` pairs each field that shows a tip when it gets the focus
-// with its tip (HTML, without the enclosing paragraph). The rule box's tip links to this
-// project's own page on writing rules (kRuleHelpAddress). The two mode radios show theirs on
+// with its tip (HTML, without the enclosing paragraph). The rule box's tip sends the user to
+// the README shipped with the program for help and examples. The two mode radios show theirs on
 // click (normalListTip, compareIdTip); a double-click on 测试编辑框 shows copiedTip.
 // Thread safety: UI thread only.
 #pragma once
@@ -15,8 +15,6 @@
 namespace zorvqi::ui {
 
 class PlanEditorControls;
-
-extern const char* const kRuleHelpAddress;
 
 std::vector<std::pair<QWidget*, QString>> fieldTips(const PlanEditorControls& controls);
 QString normalListTip();

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QRandomGenerator>
+#include <algorithm>
 
 #include "base/dialogs.h"
 #include "extract/rule_checks.h"
@@ -25,6 +26,8 @@ const char* const kDefaultUserAgentLine =
     "Safari/537.36 SE 2.X MetaSr 1.0";
 
 namespace {
+
+constexpr int kTipMinimumHeight = 40;
 
 std::string gbk(const QString& text) {
   return fromQString(text);
@@ -93,12 +96,23 @@ bool PlanEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void PlanEditor::showTip(const QString& tip) {
+  // Any hue, but dark enough for the white text to read.
   QRandomGenerator& random = *QRandomGenerator::global();
-  tipColour_ = QColor(random.bounded(256), random.bounded(256), random.bounded(256));
+  tipColour_ = QColor::fromHsv(random.bounded(360), 120 + random.bounded(136), 70 + random.bounded(60));
   QPalette palette = c_.测试提示->palette();
   palette.setColor(QPalette::Window, tipColour_);
   c_.测试提示->setPalette(palette);
   c_.测试提示->setText(QStringLiteral("<p>") + tip + QStringLiteral("</p>"));
+  fitTipBox();
+}
+
+void PlanEditor::fitTipBox() {
+  // The box keeps its bottom edge and grows upwards over the test list for a longer tip.
+  QLabel& box = *c_.测试提示;
+  const int bottom = box.geometry().bottom();
+  const int height = std::max(kTipMinimumHeight, box.heightForWidth(box.width()));
+  box.setGeometry(box.x(), bottom - height + 1, box.width(), height);
+  box.raise();
 }
 
 void PlanEditor::setDetectionMode(int mode) {

@@ -22,7 +22,8 @@
 //   tip and sets 5 or 8. Leaving an empty uindex框 puts "0" into it.
 // - Every change of 编辑框_网址 or of 正则框 (its text or its chosen item) disables
 //   按钮_保存配置; selecting text to copy it does not.
-// - `showTip(tip)`: 测试提示 shows "<p>" + tip + "</p>" on a random colour (`tipColour`).
+// - `showTip(tip)`: 测试提示 shows "<p>" + tip + "</p>" on a random dark colour (`tipColour`)
+//   under its white text, the box grown upwards from its bottom edge to show the whole tip.
 //   A field shows its tip when it gets the focus (editor_tips.h); the tip's link goes to the
 //   default browser through the safe-address rule, refusals said in `status`.
 // - post选择框 clicked: checked enables POST数据框 with a notice; unchecked leaves the box
@@ -74,6 +75,7 @@ class PlanEditor : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void fitTipBox();
   void connectControls();
   void connectFieldTips();
   void postSwitchClicked(bool checked);
