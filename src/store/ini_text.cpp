@@ -49,13 +49,13 @@ std::optional<std::string_view> sectionName(std::string_view line) {
 
 struct KeyLine {
   std::string_view key;
-  std::string_view value;
+  std::string_view value;  // as written: its blanks kept
 };
 
 std::optional<KeyLine> keyLine(std::string_view line) {
   const std::size_t equals = line.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
-  return KeyLine{trimLineBlanks(line.substr(0, equals)), trimLineBlanks(line.substr(equals + 1))};
+  return KeyLine{trimLineBlanks(line.substr(0, equals)), line.substr(equals + 1)};
 }
 
 // Where the section's lines are: the header's index and one past its last line.
@@ -97,6 +97,13 @@ bool sameIniName(std::string_view a, std::string_view b) {
 }
 
 std::optional<std::string> iniValue(std::string_view text, std::string_view section, std::string_view key) {
+  const std::optional<std::string> written = iniValueAsWritten(text, section, key);
+  if (!written) return std::nullopt;
+  return std::string(trimLineBlanks(*written));
+}
+
+std::optional<std::string> iniValueAsWritten(std::string_view text, std::string_view section,
+                                             std::string_view key) {
   section = trimLineBlanks(section);
   key = trimLineBlanks(key);
   const std::vector<Line> lines = splitLines(text);

@@ -21,6 +21,11 @@ bool sameIniName(std::string_view a, std::string_view b);
 
 std::optional<std::string> iniValue(std::string_view text, std::string_view section, std::string_view key);
 
+// The key's value exactly as its line holds it after the first "=": no blank trimmed, only
+// the line ending left out (a note's leading and trailing spaces are part of it).
+std::optional<std::string> iniValueAsWritten(std::string_view text, std::string_view section,
+                                             std::string_view key);
+
 // The text with key = value set in the section: the key's line replaced, or the key added
 // after the section's last key line, or the section added at the end.
 std::string iniWithValue(std::string_view text, std::string_view section, std::string_view key,

@@ -74,12 +74,21 @@ TEST_F(SettingsFileTest, AValueReadsBackCutTo10239Bytes) {
   EXPECT_EQ(settings.read("数据", "内容"), std::string(kSettingsValueLimit, 'b'));
 }
 
-TEST_F(SettingsFileTest, AWholeReadReturnsALongValueUncutAndTrimmed) {
+TEST_F(SettingsFileTest, AReadAsWrittenReturnsALongValueUncutWithItsBlanks) {
   const std::string note = std::string(10238, 'a') + "汉字" + std::string(9000, 'c');
-  writeFileBytes(path(), "[数据]\n内容=  " + note + " \n[配置]\n频率=60\n");
-  EXPECT_EQ(settings.readWhole("数据", "内容"), note);
-  EXPECT_EQ(settings.readWhole("数据", "缺少"), "");
-  EXPECT_EQ(settings.readWhole("配置", "频率"), "60");
+  writeFileBytes(path(), "[数据]\r\n内容=  " + note + " \t\r\n[配置]\r\n频率=60\r\n");
+  EXPECT_EQ(settings.readAsWritten("数据", "内容"), "  " + note + " \t");
+  EXPECT_EQ(settings.read("数据", "内容"), note.substr(0, kSettingsValueLimit));
+  EXPECT_EQ(settings.readAsWritten("数据", "缺少"), "");
+  EXPECT_EQ(settings.readAsWritten("配置", "频率"), "60");
+}
+
+TEST_F(SettingsFileTest, AValueWithBlanksAtBothEndsIsReadAsWrittenAfterItsWrite) {
+  for (const std::string value : {"  两端有空格  ", " ", "\t缩进", "a<br>  <br>"}) {
+    ASSERT_TRUE(settings.write("数据", "内容", value));
+    EXPECT_EQ(settings.readAsWritten("数据", "内容"), value);
+  }
+  EXPECT_EQ(settings.read("数据", "内容"), "a<br>  <br>");
 }
 
 TEST_F(SettingsFileTest, WritesCreateTheFileSectionAndKeyInGbk) {

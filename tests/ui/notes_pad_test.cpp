@@ -57,7 +57,7 @@ class NotesPadTest : public QObject {
   zorvqi::FixedClock clock_{zorvqi::LocalTime{2020, 5, 3, 9, 7, 5}};
 
   std::string storedNote() const {
-    return settings_->readWhole(zorvqi::utf8ToGbk("数据"), zorvqi::utf8ToGbk("内容"));
+    return settings_->readAsWritten(zorvqi::utf8ToGbk("数据"), zorvqi::utf8ToGbk("内容"));
   }
   void storeNote(const std::string& gbkValue) {
     QVERIFY(settings_->write(zorvqi::utf8ToGbk("数据"), zorvqi::utf8ToGbk("内容"), gbkValue));
@@ -103,8 +103,24 @@ class NotesPadTest : public QObject {
     const QByteArray before = fileBytes();
     Session session(*settings_, clock_);
     session.window.便签->click();
-    QCOMPARE(session.window.便签框->toPlainText(), QStringLiteral("a\nb<BR>c\n\n"));
+    QCOMPARE(session.window.便签框->toPlainText(), QStringLiteral("  a\nb<BR>c\n\n  "));
     QCOMPARE(fileBytes(), before);
+  }
+
+  // The note's blanks are the user's: indented lines and trailing spaces survive a restart.
+  void blanksAtTheNotesEndsComeBackAfterARestart() {
+    {
+      Session first(*settings_, clock_);
+      first.window.便签->click();
+      first.typeAtEnd(QStringLiteral("  缩进"));
+      first.pressReturn();
+      first.typeAtEnd(QStringLiteral("末尾 "));
+      first.pressReturn();
+    }
+    QCOMPARE(storedNote(), gbk(QStringLiteral("  缩进<br>末尾 <br>")));
+    Session second(*settings_, clock_);
+    second.window.便签->click();
+    QCOMPARE(second.window.便签框->toPlainText(), QStringLiteral("  缩进\n末尾 \n"));
   }
 
   void typedBrTextIsReadBackAsALineBreak() {

@@ -24,7 +24,7 @@ NotesPad::NotesPad(MainWindow& window, SettingsFile settings, const Clock& clock
 }
 
 void NotesPad::loadNote() {
-  QString note = toQString(settings_.readWhole(kDataSection, gbk(kNoteKey)));
+  QString note = toQString(settings_.readAsWritten(kDataSection, gbk(kNoteKey)));
   note.replace(kStoredLineBreak, QStringLiteral("\n"));
   {
     // Loading is not an edit: it must not save (and rewrite) the note.
