@@ -11,6 +11,7 @@
 #include "plans/plan_save.h"
 #include "store/load_plans.h"
 #include "support/smtp_server.h"
+#include "ui/options/option_fields.h"
 #include "ui/qtsupport/ui_thread.h"
 
 using zorvqi::gbkToUtf8;
@@ -305,6 +306,32 @@ class OptionsHalfTest : public QObject {
     QVERIFY(f_->reminders.current()->excludeKeywords.empty());
   }
 
+  // A stored index that names no entry of its list shows the first entry, and saves as it.
+  void storedIndexesOutsideTheirListsShowAndSaveTheFirstEntry_data() {
+    QTest::addColumn<QString>("storeCondition");
+    QTest::addColumn<QString>("server");
+    QTest::newRow("past the end") << "5"
+                                  << "7";
+    QTest::newRow("negative") << "-1"
+                              << "-3";
+    QTest::newRow("not a number") << "x"
+                                  << "@";
+  }
+  void storedIndexesOutsideTheirListsShowAndSaveTheFirstEntry() {
+    QFETCH(QString, storeCondition);
+    QFETCH(QString, server);
+    open("[配置]\r\n入库条件=" + storeCondition.toStdString() + "\r\n发件服务器=" + server.toStdString() +
+         "\r\n");
+    zorvqi::ui::OptionControls& c = f_->c();
+    QCOMPARE(c.组合框2->currentIndex(), 0);
+    QCOMPARE(c.组合框2->currentText(), QStringLiteral("入库所有新文章"));
+    QCOMPARE(c.发件服务器框->currentIndex(), 0);
+    QVERIFY(!c.发件服务器框->currentText().isEmpty());
+    QCOMPARE(zorvqi::ui::mailAccountFields(c).serverIndex, 0);
+    click(c.按钮1);
+    QCOMPARE(f_->stored("入库条件"), std::string("0"));
+  }
+
   void theLabelOverTheConditionCaptionsTogglesTheBoxUnderThePress() {
     open();
     zorvqi::ui::OptionControls& c = f_->c();
@@ -340,12 +367,12 @@ class OptionsHalfTest : public QObject {
     open(
         "[配置]\r\n收件人账号=old@example.org\r\n发件人账号=me\r\n发件人密码=secret\r\n发件服务器=2\r\n"
         "邮件标题=旧\r\n发件服务器地址=" +
-        server.address() + "\r\n");
+        server.clearAddress() + "\r\n");
     zorvqi::ui::OptionControls& c = f_->c();
     QCOMPARE(c.收件人框->text(), QStringLiteral("old@example.org"));
     QCOMPARE(c.发件密码框->text(), QStringLiteral("secret"));
     QCOMPARE(c.发件服务器框->currentText(), QStringLiteral("@126.com"));
-    QCOMPARE(c.发件服务器地址框->text(), QString::fromStdString(server.address()));
+    QCOMPARE(c.发件服务器地址框->text(), QString::fromStdString(server.clearAddress()));
     QCOMPARE(c.发件服务器证书框->text(), QString());
 
     c.收件人框->setText(QStringLiteral("new@example.org"));
@@ -357,7 +384,15 @@ class OptionsHalfTest : public QObject {
     QCOMPARE(f_->stored("邮件标题"), std::string("新标题"));
     QCOMPARE(f_->stored("发件服务器"), std::string("0"));
     QCOMPARE(f_->stored("发件人密码"), std::string("secret"));
-    QCOMPARE(f_->status.lines.back(), std::string("已发邮件通知"));
+    QCOMPARE(f_->status.lines.back(), std::string("已发邮件通知（未加密）"));
+    // The saved account is in force, and the window opened again shows it.
+    QCOMPARE(f_->reminders.current()->recipient, std::string("new@example.org"));
+    QCOMPARE(f_->reminders.current()->mailSubject, utf8ToGbk("新标题"));
+    c.收件人框->clear();
+    c.发件标题框->clear();
+    f_->half().loadOptionControls();
+    QCOMPARE(c.收件人框->text(), QStringLiteral("new@example.org"));
+    QCOMPARE(c.发件标题框->text(), QStringLiteral("新标题"));
 
     c.发件密码框->setText(QStringLiteral("wrong"));
     click(c.测试并保存);

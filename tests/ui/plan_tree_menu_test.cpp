@@ -182,6 +182,29 @@ class PlanTreeMenuTest : public QObject {
     }
   }
 
+  // A category save writes the settings file only: the editor of every window opened later
+  // lists the categories of the start, as the tree does, until the next start.
+  void savedCategoriesChangeNeitherTheEditorsListNorTheTreeUntilTheNextStart() {
+    open(planRow(1, 2, "乙", "http://x/1", 0));
+    const zorvqi::SettingsFile settings(f_->file("zorvqi.ini"));
+    QVERIFY(zorvqi::saveCategories(settings, utf8ToGbk("体育\r\n论坛\r\n新闻\r\n")));
+    for (int opening = 0; opening < 2; ++opening) {
+      QStringList listed;
+      QTimer::singleShot(0, [&] {
+        zorvqi::ui::OptionsWindow* window = opener_->openWindow();
+        QVERIFY(window);
+        const QComboBox& categories = *window->controls().栏目下拉框;
+        for (int i = 0; i < categories.count(); ++i) listed << categories.itemText(i);
+        window->close();
+      });
+      menu_->新建一个监控方案->trigger();
+      QCOMPARE(listed, (QStringList{QStringLiteral("论坛"), QStringLiteral("新闻")}));
+    }
+    QCOMPARE(tree().topLevelItemCount(), 2);
+    QCOMPARE(tree().topLevelItem(1)->text(0), QStringLiteral("新闻"));
+    QVERIFY(tree().topLevelItem(1)->child(0)->text(0).startsWith(QStringLiteral("乙")));
+  }
+
   void aPlanMadeByHandBringsItsArticlesInTheNextRound() {
     zorvqi::demo::DemoSite site(zorvqi::demo::DemoSiteOptions{0, 3, 0s, 100ms});
     QVERIFY(site.start());

@@ -4,6 +4,15 @@
 #include "ui/qtsupport/qt_text.h"
 
 namespace zorvqi::ui {
+namespace {
+
+// A stored index the list has no entry for shows (and so saves) the entry a missing value
+// reads as, the first.
+void selectStoredIndex(QComboBox& box, int index) {
+  box.setCurrentIndex(index >= 0 && index < box.count() ? index : 0);
+}
+
+}  // namespace
 
 void showReminderSettings(OptionControls& c, const ReminderSettings& s) {
   c.qq框->setChecked(s.groupChat);
@@ -17,8 +26,7 @@ void showReminderSettings(OptionControls& c, const ReminderSettings& s) {
   c.提醒手机条件->setChecked(s.phoneCondition == 2);
   c.编辑框1->setText(toQString(s.keyKeywordText));
   c.编辑框2->setText(toQString(s.excludeKeywordText));
-  c.组合框2->setCurrentIndex(s.storeCondition >= 0 && s.storeCondition < c.组合框2->count() ? s.storeCondition
-                                                                                            : -1);
+  selectStoredIndex(*c.组合框2, s.storeCondition);
   c.组合框3->setCurrentIndex(0);
 }
 
@@ -44,8 +52,7 @@ void showMailSettings(OptionControls& c, const ReminderSettings& s) {
   c.发件标题框->setText(toQString(s.mailSubject));
   c.发件账号框->setText(toQString(s.senderAccount));
   c.发件密码框->setText(toQString(s.senderPassword));
-  c.发件服务器框->setCurrentIndex(
-      s.serverIndex >= 0 && s.serverIndex < c.发件服务器框->count() ? s.serverIndex : -1);
+  selectStoredIndex(*c.发件服务器框, s.serverIndex);
   c.发件服务器地址框->setText(toQString(s.mailServerAddress));
   c.发件服务器证书框->setText(toQString(s.mailCertificateFile));
 }

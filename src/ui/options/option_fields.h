@@ -5,7 +5,9 @@
 // a missing recipient or sender), 弹窗模式框 from keep popup, 提醒电脑条件 and 提醒手机条件
 // checked exactly when their condition is 2 (so a box whose group has no channel on shows
 // unchecked), 编辑框1 and 编辑框2 from the keyword texts, 组合框2 from the store condition and
-// 组合框3 at its first entry. `reminderChoices` reads them back for `saveReminderSettings`.
+// 组合框3 at its first entry. A stored index that names no entry of its list (组合框2,
+// 发件服务器框) shows the first entry, the one a missing value reads as, so a save stores a
+// valid index. `reminderChoices` reads them back for `saveReminderSettings`.
 // `showMailSettings` fills the mail fields (the chosen preset entry, the server address and certificate
 // included); `mailAccountFields` reads them for `testAndSaveMail`. Setting a box here emits no click, so no
 // dialog opens. Thread safety: UI thread only.

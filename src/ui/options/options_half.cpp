@@ -83,7 +83,9 @@ void OptionsHalf::saveReminders() {
 }
 
 void OptionsHalf::testAndSaveMail() {
-  mailTest_.testAndSaveMail(mailAccountFields(*controls_));
+  // What was saved is in force from now on, and the window shows it when it opens again.
+  if (mailTest_.testAndSaveMail(mailAccountFields(*controls_)) == MailTestResult::Saved)
+    loadReminderSettings(services_.settings, services_.reminders);
 }
 
 void OptionsHalf::runSqlText() {

@@ -7,7 +7,8 @@
 //   information icon, or "保存失败，请重试！".
 // - 按钮1: the reminder controls saved by `saveReminderSettings`, which creates the popup
 //   window (`ensurePopupWindow`) when the popup box is checked and reloads the settings in force.
-// - 测试并保存: the mail fields through `testAndSaveMail`.
+// - 测试并保存: the mail fields through `testAndSaveMail`; once they are saved, the settings
+//   are loaded again, so the saved account is in force and shows when the window reopens.
 // - 微信选择框, post框, qq框 (clicks only): their dialogs (push_dialogs.h); each box shows
 //   the state the dialog leaves.
 // - 按钮_执行SQL: sql框's text with CR LF line breaks, run as plan_import.h says. Free text runs

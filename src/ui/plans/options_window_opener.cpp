@@ -2,8 +2,21 @@
 
 namespace zorvqi::ui {
 
+namespace {
+
+// The categories as they are now, given unchanged for the rest of the run.
+std::function<std::vector<std::string>()> keptCategories(const OptionsWindowServices& services) {
+  std::vector<std::string> categories =
+      services.categories ? services.categories() : std::vector<std::string>{};
+  return [categories = std::move(categories)] { return categories; };
+}
+
+}  // namespace
+
 OptionsWindowOpener::OptionsWindowOpener(QWidget& parent, OptionsWindowServices services)
-    : parent_(parent), services_(std::move(services)) {}
+    : parent_(parent), services_(std::move(services)) {
+  services_.categories = keptCategories(services_);
+}
 
 void OptionsWindowOpener::openOptionsWindow(int mode) {
   if (window_) return;

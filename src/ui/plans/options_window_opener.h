@@ -3,7 +3,10 @@
 // Contract: `openOptionsWindow(mode)` creates the window afresh, runs its opening sequence
 // for `mode` (options_window.h) and shows it modally; it returns once the window is closed,
 // and the window goes with it. What the editor keeps between openings (the detection mode)
-// lives here, for the program's run. `openWindow` is the window while it is open, else null.
+// lives here, for the program's run, and so does the category list: read once, when the
+// opener is made after the plans are loaded at start, it fills 栏目下拉框 of every window,
+// so a category save changes neither the editor's list nor the plan tree before the next
+// start, as its message says. `openWindow` is the window while it is open, else null.
 // The parent and the services must outlive this object. Thread safety: UI thread only.
 #pragma once
 
