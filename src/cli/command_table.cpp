@@ -14,6 +14,8 @@ const std::vector<Command>& commands() {
       {"plans", "plans [--health]", runPlansCommand},
       {"test-plan", "test-plan ID [--source FILE]", runTestPlanCommand},
       {"export", "export [ID...]", runExportCommand},
+      {"propose", "propose [--pick TITLE] [--base URL] [--candidates] [--export] (URL | --source FILE)",
+       runProposeCommand},
       {"round", "round [--all]", runRoundCommand},
       {"watch", "watch [--interval S]", runWatchCommand},
       {"articles", "articles [--page N] [--search KW] [--favourites] [--plan ID]", runArticlesCommand},

@@ -19,5 +19,6 @@ int runNormaliseCommand(ProgramState& state, const Args& args);
 int runExtractCommand(ProgramState& state, const Args& args);
 int runTestPlanCommand(ProgramState& state, const Args& args);
 int runExportCommand(ProgramState& state, const Args& args);
+int runProposeCommand(ProgramState& state, const Args& args);
 
 }  // namespace zorvqi::cli
