@@ -43,4 +43,4 @@ CREATE INDEX IF NOT EXISTS info_plan ON info(planid, id);
 
 CREATE TABLE IF NOT EXISTS storedabove (planid INTEGER, articleid INTEGER);
 CREATE TABLE IF NOT EXISTS planhealth (planid INTEGER PRIMARY KEY, outcome TEXT, cause TEXT, since TEXT,
-  failing INTEGER, lastok TEXT, waituntil INTEGER);
+  failing INTEGER, lastok TEXT, waituntil INTEGER, told INTEGER NOT NULL DEFAULT 0);

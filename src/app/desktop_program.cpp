@@ -182,8 +182,7 @@ void DesktopProgram::loadPlansIntoTree() {
   PlanLoad load = loadPlans(parts_.state.database, settings_, parts_.dialogs);
   if (load.table) parts_.state.plans.replace(load.table);
   ui::showPlanTree(*window_->栏目框, load.tree);
-  ui::markFailingPlans(*window_->栏目框, parts_.state.database,
-                       parts_.state.reminderSettings.current()->tellFailingAfter);
+  ui::markFailingPlans(*window_->栏目框, parts_.state.database);
 }
 
 void DesktopProgram::showNewsPage() {
@@ -236,11 +235,10 @@ MonitorSummary DesktopProgram::monitorSummary() {
 }
 
 std::vector<FailingPlan> DesktopProgram::failingPlans() {
-  const int tellAfter = parts_.state.reminderSettings.current()->tellFailingAfter;
   const PlanTablePtr plans = parts_.state.plans.current();
   std::vector<FailingPlan> failing;
   for (const PlanHealth& health : readAllPlanHealth(parts_.state.database)) {
-    if (health.failingRuns < tellAfter || !plans->hasRow(health.planId)) continue;
+    if (!health.told || !plans->hasRow(health.planId)) continue;
     failing.push_back({plans->record(health.planId)->name, health.cause, health.since});
   }
   return failing;

@@ -19,11 +19,25 @@ bool asksToWait(const RunHealth& run) {
          (run.httpStatus == kTooManyRequests || run.httpStatus == kUnavailable) && !run.retryAfter.empty();
 }
 
+// The three forms an HTTP date takes: IMF-fixdate ("Sun, 06 Nov 1994 08:49:37 GMT"), RFC 850
+// ("Sunday, 06-Nov-94 08:49:37 GMT", a two-digit year read as 1969-2068) and asctime ("Sun Nov
+// 6 08:49:37 1994", the day padded with a space).
+constexpr const char* kHttpDateForms[] = {"%a, %d %b %Y %H:%M:%S GMT", "%A, %d-%b-%y %H:%M:%S GMT",
+                                          "%a %b %e %H:%M:%S %Y"};
+
+std::optional<std::tm> httpDateParts(const std::string& value) {
+  for (const char* form : kHttpDateForms) {
+    std::tm parts{};
+    const char* end = strptime(value.c_str(), form, &parts);
+    if (end && *end == '\0') return parts;
+  }
+  return std::nullopt;
+}
+
 std::optional<std::int64_t> httpDateSeconds(const std::string& value) {
-  std::tm parts{};
-  const char* end = strptime(value.c_str(), "%a, %d %b %Y %H:%M:%S GMT", &parts);
-  if (!end || *end != '\0') return std::nullopt;
-  const std::int64_t at = timegm(&parts);
+  std::optional<std::tm> parts = httpDateParts(value);
+  if (!parts) return std::nullopt;
+  const std::int64_t at = timegm(&*parts);
   const std::int64_t now =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
           .count();
@@ -46,7 +60,7 @@ std::optional<std::int64_t> retryAfterSeconds(const std::string& value) {
 
 HealthStep nextHealth(const std::optional<PlanHealth>& before, int planId, const RunHealth& run,
                       const HealthClock& now, int tellAfter) {
-  const PlanHealth previous = before.value_or(PlanHealth{planId, "", "", "", 0, "", 0});
+  const PlanHealth previous = before.value_or(PlanHealth{planId, "", "", "", 0, "", 0, false});
   HealthStep step;
   PlanHealth& after = step.after;
   after = previous;
@@ -58,11 +72,15 @@ HealthStep nextHealth(const std::optional<PlanHealth>& before, int planId, const
   if (run.verdict == RunVerdict::Ok) {
     after.failingRuns = 0;
     after.lastOk = now.text;
-    if (previous.failingRuns >= tellAfter) step.news = HealthNewsKind::Recovered;
+    after.told = false;
+    if (previous.told) step.news = HealthNewsKind::Recovered;
     return step;
   }
   after.failingRuns = previous.failingRuns + 1;
-  if (after.failingRuns == tellAfter) step.news = HealthNewsKind::Failing;
+  if (!previous.told && after.failingRuns >= tellAfter) {
+    step.news = HealthNewsKind::Failing;
+    after.told = true;
+  }
   if (asksToWait(run)) {
     if (const std::optional<std::int64_t> wait = retryAfterSeconds(run.retryAfter); wait && *wait > 0) {
       after.waitUntil = now.seconds + *wait;
@@ -72,12 +90,12 @@ HealthStep nextHealth(const std::optional<PlanHealth>& before, int planId, const
   return step;
 }
 
-std::string healthLine(HealthNewsKind news, int planId, const std::string& planName, const PlanHealth& health,
-                       int tellAfter) {
+std::string healthLine(HealthNewsKind news, int planId, const std::string& planName,
+                       const PlanHealth& health) {
   const std::string plan = "方案" + decimalText(planId) + "（" + planName + "）";
   switch (news) {
     case HealthNewsKind::Failing:
-      return plan + "连续" + decimalText(tellAfter) + "轮失败：" + health.cause;
+      return plan + "连续" + decimalText(health.failingRuns) + "轮失败：" + health.cause;
     case HealthNewsKind::Recovered:
       return plan + "已恢复";
     case HealthNewsKind::Waiting:

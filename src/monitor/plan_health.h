@@ -6,15 +6,19 @@
 //   clears the failing count and records the time as the last ok; a failing run counts one
 //   more in a row. `since` moves whenever the plan turns from ok to failing or back, or from
 //   one failing outcome to another. A 429 or 503 answer with a Retry-After value (seconds or
-//   an HTTP date) sets the wait, at most one hour ahead. The news says what to tell: the
-//   failing count reaching `tellAfter` (once per failing stretch), or the recovery of a plan
-//   that had been told failing; `waitStarted` the start of a wait.
+//   an HTTP date in any of its three forms) sets the wait, at most one hour ahead. The news
+//   says what to tell: a failure not yet told whose count has reached `tellAfter` (once per
+//   failing stretch, whatever `tellAfter` was when earlier runs ended), or the recovery of a
+//   plan whose failure was told; the row keeps whether it was told (`told`), so a change of
+//   `tellAfter` neither repeats nor loses the line nor hides a recovery. `waitStarted` the
+//   start of a wait.
 // - `PlanHealthKeeper::recordRun` makes that step on the stored row and writes it, one record
 //   at a time (a round's time-out record and another round's run of the same plan may end
 //   together); `waitingUntil` tells a plan whose wait has not run out (a skipped run changes
 //   nothing). Time comes from the program clock (base/clock.h); a wait is kept in seconds on
 //   its scale (base/clock_seconds.h). A Retry-After already past starts no wait.
-// - `healthLine` is the status line of a piece of news: "方案N（name）连续3轮失败：cause",
+// - `healthLine` is the status line of a piece of news: "方案N（name）连续K轮失败：cause" (K
+//   the failing runs so far),
 //   "方案N（name）已恢复", "方案N（name）的网站要求稍后再访问，T 之前跳过".
 // Thread safety: `nextHealth` and `healthLine` are pure; a keeper is used from any thread.
 #pragma once
@@ -50,12 +54,12 @@ inline constexpr int kDefaultTellAfter = 3;
 HealthStep nextHealth(const std::optional<PlanHealth>& before, int planId, const RunHealth& run,
                       const HealthClock& now, int tellAfter);
 
-// Seconds to wait for a Retry-After value (seconds or an HTTP date), at most an hour; nothing
-// for a value that is neither.
+// Seconds to wait for a Retry-After value (seconds, or an HTTP date as IMF-fixdate, RFC 850
+// or asctime writes it), at most an hour; nothing for a value that is none of them.
 std::optional<std::int64_t> retryAfterSeconds(const std::string& value);
 
-std::string healthLine(HealthNewsKind news, int planId, const std::string& planName, const PlanHealth& health,
-                       int tellAfter);
+std::string healthLine(HealthNewsKind news, int planId, const std::string& planName,
+                       const PlanHealth& health);
 
 class PlanHealthKeeper {
  public:

@@ -26,20 +26,20 @@ void StorePlanRunner::recordTimeout(int planId) {
 
 void StorePlanRunner::record(int planId, const RunHealth& run) {
   const int tellAfter = state_.reminderSettings.current()->tellFailingAfter;
-  tell(planId, state_.planHealth.recordRun(planId, run, tellAfter), tellAfter);
+  tell(planId, state_.planHealth.recordRun(planId, run, tellAfter));
 }
 
-void StorePlanRunner::tell(int planId, const HealthStep& step, int tellAfter) {
+void StorePlanRunner::tell(int planId, const HealthStep& step) {
   const std::shared_ptr<Plan> plan = state_.plans.current()->record(planId);
   if (step.news != HealthNewsKind::None) {
-    const std::string line = healthLine(step.news, planId, plan->name, step.after, tellAfter);
+    const std::string line = healthLine(step.news, planId, plan->name, step.after);
     view_.appendStatus(line);
     if (step.news == HealthNewsKind::Failing && state_.reminderSettings.current()->popup)
       view_.addPopupRow(line, plan->url, false);
   }
   if (step.waitStarted)
-    view_.appendStatus(healthLine(HealthNewsKind::Waiting, planId, plan->name, step.after, tellAfter));
-  view_.showPlanHealth(planId, step.after.failingRuns >= tellAfter, step.after.cause);
+    view_.appendStatus(healthLine(HealthNewsKind::Waiting, planId, plan->name, step.after));
+  view_.showPlanHealth(planId, step.after.told, step.after.cause);
 }
 
 }  // namespace zorvqi

@@ -27,7 +27,7 @@ class StorePlanRunner : public PlanRunner {
 
  private:
   void record(int planId, const RunHealth& run);
-  void tell(int planId, const HealthStep& step, int tellAfter);
+  void tell(int planId, const HealthStep& step);
 
   ProgramState& state_;
   MonitorView& view_;

@@ -37,6 +37,63 @@ TEST(PlanHealth, AFailureIsToldOnceAtTheThirdRunAndTheRecoveryOnce) {
   EXPECT_EQ(row->lastOk, at(5).text);
 }
 
+// 失败提醒轮数 changed between runs: each failure is told once, at the first run whose count
+// has reached the number in force, and every told failure's recovery is told.
+struct TellAfterCase {
+  const char* name;
+  std::vector<int> tellAfter;  // in force at each run; the runs fail, then one reads ok
+  std::vector<HealthNewsKind> news;
+  std::string failingLine;  // the line of the Failing news
+};
+
+class TellAfterChanges : public ::testing::TestWithParam<TellAfterCase> {};
+
+TEST_P(TellAfterChanges, NeitherLoseNorRepeatTheLineNorHideTheRecovery) {
+  const TellAfterCase& c = GetParam();
+  std::optional<PlanHealth> row;
+  std::vector<HealthNewsKind> news;
+  std::string failingLine;
+  for (std::size_t i = 0; i <= c.tellAfter.size(); ++i) {
+    const bool last = i == c.tellAfter.size();
+    const HealthStep step = nextHealth(row, 7, last ? kOk : failing("HTTP 404"), at(static_cast<int>(i)),
+                                       last ? 3 : c.tellAfter[i]);
+    news.push_back(step.news);
+    if (step.news == HealthNewsKind::Failing) failingLine = healthLine(step.news, 7, "论坛", step.after);
+    row = step.after;
+  }
+  EXPECT_EQ(news, c.news);
+  EXPECT_EQ(failingLine, c.failingLine);
+  EXPECT_FALSE(row->told);
+}
+
+constexpr HealthNewsKind kNone = HealthNewsKind::None;
+constexpr HealthNewsKind kFailing = HealthNewsKind::Failing;
+constexpr HealthNewsKind kRecovered = HealthNewsKind::Recovered;
+
+INSTANTIATE_TEST_SUITE_P(
+    PlanHealth, TellAfterChanges,
+    ::testing::Values(TellAfterCase{"Unchanged",
+                                    {3, 3, 3, 3},
+                                    {kNone, kNone, kFailing, kNone, kRecovered},
+                                    "方案7（论坛）连续3轮失败：HTTP 404"},
+                      // lowered past the count: told at once, with the count it has reached
+                      TellAfterCase{"LoweredPastTheCount",
+                                    {5, 5, 5, 5, 3, 3},
+                                    {kNone, kNone, kNone, kNone, kFailing, kNone, kRecovered},
+                                    "方案7（论坛）连续5轮失败：HTTP 404"},
+                      // raised after the line: not told again when the count reaches the new number
+                      TellAfterCase{"RaisedAfterTheLine",
+                                    {3, 3, 3, 5, 5, 5},
+                                    {kNone, kNone, kFailing, kNone, kNone, kNone, kRecovered},
+                                    "方案7（论坛）连续3轮失败：HTTP 404"},
+                      // raised before the count reached it: told at the new number
+                      TellAfterCase{"RaisedBeforeTheLine",
+                                    {3, 3, 5, 5, 5},
+                                    {kNone, kNone, kNone, kNone, kFailing, kRecovered},
+                                    "方案7（论坛）连续5轮失败：HTTP 404"},
+                      TellAfterCase{"NeverReached", {5, 5, 5, 5}, {kNone, kNone, kNone, kNone, kNone}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(PlanHealth, AShortFailureIsNeverToldAndSinceFollowsTheOutcome) {
   HealthStep step = nextHealth(std::nullopt, 7, failing("x"), at(1), 3);
   EXPECT_EQ(step.after.since, at(1).text);
@@ -63,12 +120,12 @@ TEST(PlanHealth, TooManyRequestsWithRetryAfterStartsAWait) {
   EXPECT_EQ(over.after.waitUntil, 0);
 }
 
-std::string httpDateIn(int seconds) {
+std::string httpDateIn(int seconds, const char* form = "%a, %d %b %Y %H:%M:%S GMT") {
   const std::time_t when = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()) + seconds;
   std::tm parts{};
   gmtime_r(&when, &parts);
   char text[64];
-  std::strftime(text, sizeof text, "%a, %d %b %Y %H:%M:%S GMT", &parts);
+  std::strftime(text, sizeof text, form, &parts);
   return text;
 }
 
@@ -85,13 +142,33 @@ TEST(PlanHealth, RetryAfterIsSecondsOrAnHttpDateAndAtMostAnHour) {
   EXPECT_EQ(retryAfterSeconds(httpDateIn(-60)), 0);
 }
 
+// The obsolete forms that HTTP/1.1 recipients must still read: RFC 850 and asctime.
+TEST(PlanHealth, RetryAfterReadsEachFormOfAnHttpDate) {
+  const char* forms[] = {"%a, %d %b %Y %H:%M:%S GMT", "%A, %d-%b-%y %H:%M:%S GMT", "%a %b %e %H:%M:%S %Y"};
+  for (const char* form : forms) {
+    SCOPED_TRACE(form);
+    const std::string inTenMinutes = httpDateIn(600, form);
+    const std::optional<std::int64_t> wait = retryAfterSeconds(inTenMinutes);
+    ASSERT_TRUE(wait) << inTenMinutes;
+    EXPECT_GE(*wait, 595);
+    EXPECT_LE(*wait, 600);
+    EXPECT_EQ(retryAfterSeconds(httpDateIn(-600, form)), 0);
+  }
+  // asctime pads a one-digit day with a space: "Sun Nov  6 08:49:37 1994".
+  EXPECT_EQ(retryAfterSeconds("Sun Nov  6 08:49:37 1994"), 0);
+  EXPECT_EQ(retryAfterSeconds("Sunday, 06-Nov-94 08:49:37 GMT"), 0);
+  EXPECT_FALSE(retryAfterSeconds("Sunday, 06-Nov-94 08:49:37"));  // no zone
+  EXPECT_FALSE(retryAfterSeconds("Sun Nov  6 08:49:37 1994 GMT"));
+}
+
 TEST(PlanHealth, TheLinesNameThePlanAndTheCause) {
   PlanHealth health;
   health.cause = "HTTP 404";
-  EXPECT_EQ(healthLine(HealthNewsKind::Failing, 4, "论坛", health, 3), "方案4（论坛）连续3轮失败：HTTP 404");
-  EXPECT_EQ(healthLine(HealthNewsKind::Recovered, 4, "论坛", health, 3), "方案4（论坛）已恢复");
+  health.failingRuns = 3;
+  EXPECT_EQ(healthLine(HealthNewsKind::Failing, 4, "论坛", health), "方案4（论坛）连续3轮失败：HTTP 404");
+  EXPECT_EQ(healthLine(HealthNewsKind::Recovered, 4, "论坛", health), "方案4（论坛）已恢复");
   health.waitUntil = clockSeconds({2024, 3, 5, 10, 7, 0});
-  EXPECT_EQ(healthLine(HealthNewsKind::Waiting, 4, "论坛", health, 3),
+  EXPECT_EQ(healthLine(HealthNewsKind::Waiting, 4, "论坛", health),
             "方案4（论坛）的网站要求稍后再访问，2024-3-5 10:7:0 之前跳过");
 }
 

@@ -74,11 +74,11 @@ class PlanHealthMarksTest : public QObject {
   void aFreshTreeShowsThePlansWhoseFailureWasTold() {
     zorvqi::ensurePlanHealthTable(f_->database);
     QVERIFY(zorvqi::writePlanHealth(f_->database,
-                                    {1, "no-match", utf8ToGbk("规则没有匹配到文章"), "t", 3, "", 0}));
-    QVERIFY(
-        zorvqi::writePlanHealth(f_->database, {2, "http-404", "HTTP 404", "t", 2, "", 0}));  // not told yet
+                                    {1, "no-match", utf8ToGbk("规则没有匹配到文章"), "t", 3, "", 0, true}));
+    QVERIFY(zorvqi::writePlanHealth(f_->database,
+                                    {2, "http-404", "HTTP 404", "t", 5, "", 0, false}));  // not told yet
     showTree();
-    zorvqi::ui::markFailingPlans(*f_->window.栏目框, f_->database, 3);
+    zorvqi::ui::markFailingPlans(*f_->window.栏目框, f_->database);
     QCOMPARE(node(0, 0)->toolTip(0), QStringLiteral("规则没有匹配到文章"));
     QVERIFY(node(0, 1)->toolTip(0).isEmpty());
   }

@@ -157,7 +157,8 @@ class PlanTreeMenuTest : public QObject {
     open(planRow(1, 1, "甲", "http://x/1", 0));
     QVERIFY(f_->database.runStatement(utf8ToGbk(planRow(2, 2, "乙", "http://x/2", 1))));
     QVERIFY(zorvqi::ensurePlanHealthTable(f_->database));
-    QVERIFY(zorvqi::writePlanHealth(f_->database, {2, "http-404", "HTTP 404", "2024-3-5 10:7:0", 3, "", 0}));
+    QVERIFY(zorvqi::writePlanHealth(f_->database,
+                                    {2, "http-404", "HTTP 404", "2024-3-5 10:7:0", 3, "", 0, true}));
     menu_->刷新方案列表->trigger();
     QCOMPARE(tree().topLevelItem(1)->child(0)->toolTip(0), QStringLiteral("HTTP 404"));
     QCOMPARE(tree().topLevelItem(0)->child(0)->toolTip(0), QString());

@@ -30,9 +30,9 @@ void markPlanHealth(QTreeWidget& tree, int planId, bool failing, const std::stri
   node->setToolTip(0, failing ? toQString(cause) : QString());
 }
 
-void markFailingPlans(QTreeWidget& tree, Database& database, int tellAfter) {
+void markFailingPlans(QTreeWidget& tree, Database& database) {
   for (const PlanHealth& health : readAllPlanHealth(database))
-    if (health.failingRuns >= tellAfter) markPlanHealth(tree, health.planId, true, health.cause);
+    if (health.told) markPlanHealth(tree, health.planId, true, health.cause);
 }
 
 }  // namespace zorvqi::ui

@@ -97,8 +97,7 @@ void PlanTreeMenu::reloadPlans() {
   PlanLoad load = loadPlans(services_.state.database, services_.settings, services_.dialogs);
   if (load.table) services_.state.plans.replace(load.table);
   showPlanTree(tree_, load.tree);
-  markFailingPlans(tree_, services_.state.database,
-                   services_.state.reminderSettings.current()->tellFailingAfter);
+  markFailingPlans(tree_, services_.state.database);
 }
 
 }  // namespace zorvqi::ui
