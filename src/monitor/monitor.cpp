@@ -6,6 +6,8 @@
 
 namespace zorvqi {
 
+const char* const kAllPlansWaitingLine = "本轮所有方案的网站都要求稍后再访问，均已跳过";
+
 std::vector<int> selectPlans(const std::vector<PlanNodeState>& nodes, Selection selection) {
   std::vector<int> ids;
   for (const PlanNodeState& node : nodes) {
@@ -98,6 +100,7 @@ std::optional<RoundsEnd> Monitor::runRound(const std::vector<int>& planIds) {
   state_.accumulators.beginRound();
   bool readAny = false;
   bool storeFailed = false;
+  bool allWaited = true;
   for (int planId : planIds) {
     if (threadWorkAbandoned()) return std::nullopt;
     const std::optional<PlanOutcome> outcome = runWorker(planId);
@@ -105,7 +108,9 @@ std::optional<RoundsEnd> Monitor::runRound(const std::vector<int>& planIds) {
     // A plan left alone while its site asked to wait has not failed.
     readAny = readAny || *outcome == PlanOutcome::Read || *outcome == PlanOutcome::Waiting;
     storeFailed = storeFailed || *outcome == PlanOutcome::StoreFailed;
+    allWaited = allWaited && *outcome == PlanOutcome::Waiting;
   }
+  if (allWaited) view_.appendStatus(kAllPlansWaitingLine);
   const bool hasNew = state_.accumulators.hasNew();
   view_.appendStatus(std::string("本轮执行完毕！有新文章：") + (hasNew ? "真" : "假"));
   view_.roundEnded();

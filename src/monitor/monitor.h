@@ -14,6 +14,8 @@
 //   ends before the time-out line is written). It says how it ended: refused (no plan
 //   selected), stopped, or how the last round went: an article store failed, every plan
 //   failed (none was read), or at least one was read.
+// - A round none of whose plans ran because each one's site asked to wait says so
+//   (kAllPlansWaitingLine) before its end line; it has not failed.
 // - The round's status lines, the top-row mark, the popup auto-clear, the round-end reminder,
 //   the emptied status box after the pause and the trim of the article list go through the
 //   `MonitorView`; the "请至少勾选一个要监控的网站方案" refusal through `Dialogs`.
@@ -56,6 +58,8 @@ class PlanRunner {
 };
 
 enum class RoundsEnd { Refused, Stopped, StoreFailed, EveryPlanFailed, SomePlanRead };
+
+extern const char* const kAllPlansWaitingLine;  // "本轮所有方案的网站都要求稍后再访问，均已跳过"
 
 struct MonitorLimits {
   std::chrono::milliseconds workerLimit{120000};

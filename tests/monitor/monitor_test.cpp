@@ -190,6 +190,31 @@ TEST_F(MonitorTest, ARoundSaysWhetherAnyOfItsPlansWasRead) {
   }
 }
 
+// Only a round in which every plan was left alone says so, before its end line.
+TEST_F(MonitorTest, ARoundWhosePlansAllWaitSaysSoBeforeItsEnd) {
+  const struct {
+    std::map<int, PlanOutcome> outcomes;
+    bool said;
+  } cases[] = {
+      {{{1, PlanOutcome::Waiting}, {2, PlanOutcome::Waiting}}, true},
+      {{{1, PlanOutcome::Waiting}, {2, PlanOutcome::Read}}, false},
+      {{{1, PlanOutcome::Waiting}, {2, PlanOutcome::NothingFetched}}, false},
+      {{}, false},
+  };
+  for (const auto& c : cases) {
+    ScriptedRunner scripted{state.accumulators};
+    scripted.failing = c.outcomes;
+    FixedSelection selection({{1, true}, {2, true}});
+    RecordingView roundView;
+    Monitor monitor(state, roundView, selection, dialogs, scripted, nullptr);
+    EXPECT_EQ(monitor.runRounds(Selection::Checked, 0, false), RoundsEnd::SomePlanRead);
+    const std::string status = roundView.status();
+    const std::size_t said = status.find(kAllPlansWaitingLine);
+    EXPECT_EQ(said != std::string::npos, c.said) << status;
+    if (c.said) EXPECT_LT(said, status.find("本轮执行完毕！"));
+  }
+}
+
 TEST_F(MonitorTest, HangingPlanIsSkippedAfterTheLimitAndTheNextStillRuns) {
   FixedSelection selection({{1, true}, {2, true}});
   runner.hanging = {1};
