@@ -20,7 +20,8 @@ namespace {
 const char* const kListPage =
     "<ul>"
     "<li><a href=\"/a/1\">Clear\x1b[2Jscreen</a></li>"
-    "<li><a href=\"/a/2\">Title\x1b]0;owned\x07" "bell</a></li>"
+    "<li><a href=\"/a/2\">Title\x1b]0;owned\x07"
+    "bell</a></li>"
     "<li><a href=\"/a/3\">Low\x01\x1f and DEL\x7f</a></li>"
     "</ul>";
 
