@@ -11,8 +11,6 @@
 namespace zorvqi {
 namespace {
 
-constexpr long kMaxRedirects = 10;
-
 void initialiseCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -134,6 +132,8 @@ TransferFailure CurlTransfer::failureOf(CURLcode result) const {
       return TransferFailure::Interrupted;
     case CURLE_PEER_FAILED_VERIFICATION:
       return TransferFailure::Certificate;
+    case CURLE_TOO_MANY_REDIRECTS:
+      return TransferFailure::TooManyRedirects;
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM:
     case CURLE_SSL_CIPHER:

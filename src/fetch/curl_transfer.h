@@ -43,7 +43,8 @@ enum class TransferStatus { Complete, BodyCapped, Failed, Cancelled };
 
 // Why a transfer failed. `Interrupted`: the connection broke off once the request was out,
 // before the response was whole.
-// `Certificate`: a leg's certificate failed its check.
+// `Certificate`: a leg's certificate failed its check. `TooManyRedirects`: the answers went
+// on redirecting past kMaxRedirects legs (a loop, mostly).
 enum class TransferFailure {
   None,
   NameNotResolved,
@@ -52,8 +53,11 @@ enum class TransferFailure {
   Tls,
   Certificate,
   Interrupted,
+  TooManyRedirects,
   Other
 };
+
+inline constexpr long kMaxRedirects = 10;
 
 struct TransferOutcome {
   TransferStatus status = TransferStatus::Failed;

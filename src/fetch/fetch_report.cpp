@@ -38,6 +38,9 @@ std::string transferCause(const TransferOutcome& transfer) {
       return "证书无效：" + transfer.curlMessage + "（主机 " + addressHost(transfer.finalAddress) + "）";
     case TransferFailure::Interrupted:
       return "连接中断（已收到 " + decimalText(static_cast<std::int64_t>(transfer.bodyBytes)) + " 字节）";
+    case TransferFailure::TooManyRedirects:
+      return "重定向超过 " + decimalText(kMaxRedirects) + " 次，可能是循环重定向（最后到 " +
+             transfer.finalAddress + "）";
     case TransferFailure::Other:
       return "访问失败（" + transfer.curlMessage + "）";
     case TransferFailure::None:

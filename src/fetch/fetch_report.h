@@ -11,7 +11,8 @@
 // that came before the break. Causes are the program's words (GBK): the name not resolved,
 // the connection refused, a time-out, a TLS failure, a refused certificate ("证书无效：" with
 // libcurl's reason and the host whose certificate it was), the connection broken off
-// ("连接中断（已收到 N 字节）"), the body cap reached, "HTTP NNN" with its Retry-After value,
+// ("连接中断（已收到 N 字节）"), a redirect loop ("重定向超过 10 次，可能是循环重定向（最后到
+// address）"), the body cap reached, "HTTP NNN" with its Retry-After value,
 // no start marker, an empty page. Thread safety: as `fetchPage`.
 #pragma once
 

@@ -220,6 +220,18 @@ TEST(FetchReport, OneTimeLimitBoundsBothStacksTogether) {
   EXPECT_NE(report.cause.find("访问超时"), std::string::npos) << report.cause;
 }
 
+TEST(FetchReport, ARedirectLoopSaysSoInTheProgramsWords) {
+  PageServer server;
+  server.redirect("/a", "/b");
+  server.redirect("/b", "/a");
+  const FetchReport report = fetchPageWithReport(requestFor(server.url("/a")));
+  EXPECT_EQ(report.problem, FetchProblem::Unreachable);
+  EXPECT_EQ(report.text, "");
+  // The tenth redirect leads back to /a, whose answer redirects once too often.
+  const std::string cause = "重定向超过 10 次，可能是循环重定向（最后到 " + server.url("/a") + "）";
+  EXPECT_EQ(report.cause, "WinHTTP：" + cause + "；WinINet：" + cause);
+}
+
 TEST(FetchReport, ARedirectToALoginFormEndsThereWithItsPasswordField) {
   PageServer server;
   server.redirect("/list", "/login.php");
