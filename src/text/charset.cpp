@@ -13,33 +13,45 @@ namespace {
 constexpr char32_t kUndecodable = 0x110000;
 constexpr char32_t kReplacement = 0xFFFD;
 
-// Reads one character of program text at `pos`, advancing it.
-char32_t readGbk(std::string_view text, std::size_t& pos, const CodeTables& t) {
+// The character beyond U+FFFF of a pair, or undecodable. Rare: kept out of the readers' way.
+[[gnu::cold, gnu::noinline]] char32_t beyondBmpPairChar(const CodeTables& t, std::size_t pair) {
+  for (const auto& [code, c] : t.beyondBmpPairs)
+    if (code == pair) return c;
+  return kUndecodable;
+}
+
+// Reads what starts at `pos` with a lead byte and a second byte below 0x40: a four-byte code,
+// or else the lead byte alone, undecodable.
+[[gnu::noinline]] char32_t readFourByteCode(std::string_view text, std::size_t& pos, const CodeTables& t) {
+  if (!isFourByteCharAt(text, pos)) {
+    ++pos;  // the second byte is a character of its own
+    return kUndecodable;
+  }
+  const std::uint32_t index = fourByteIndex(reinterpret_cast<const unsigned char*>(text.data() + pos));
+  pos += 4;
+  if (index < kBmpFourByteEnd) return t.fromFourByteIndex[index] ? t.fromFourByteIndex[index] : kUndecodable;
+  const std::uint32_t offset = index - kSupplementaryFirstIndex;
+  return index >= kSupplementaryFirstIndex && offset < 0x100000 ? 0x10000 + offset : kUndecodable;
+}
+
+// Reads one character of program text at `pos`, advancing it. A pair (second byte 0x40 and
+// up) is the common case and is looked at first.
+[[gnu::always_inline]] inline char32_t readGbk(std::string_view text, std::size_t& pos, const CodeTables& t) {
   const auto lead = static_cast<unsigned char>(text[pos]);
   if (lead < 0x80) {
     ++pos;
     return lead;
-  }
-  if (isFourByteCharAt(text, pos)) {
-    const std::uint32_t index = fourByteIndex(reinterpret_cast<const unsigned char*>(text.data() + pos));
-    pos += 4;
-    if (index < kBmpFourByteEnd)
-      return t.fromFourByteIndex[index] ? t.fromFourByteIndex[index] : kUndecodable;
-    const std::uint32_t offset = index - kSupplementaryFirstIndex;
-    return index >= kSupplementaryFirstIndex && offset < 0x100000 ? 0x10000 + offset : kUndecodable;
   }
   if (lead == 0x80 || lead == 0xFF || pos + 1 >= text.size()) {
     ++pos;
     return lead == 0x80 ? t.fromShortCode[0x80] : kUndecodable;
   }
   const auto trail = static_cast<unsigned char>(text[pos + 1]);
-  if (trail < 0x40) {  // the trail is a character of its own
-    ++pos;
-    return kUndecodable;
-  }
+  if (trail < 0x40) return readFourByteCode(text, pos, t);
   pos += 2;
-  const char32_t c = t.fromShortCode[std::size_t{lead} << 8 | trail];
-  return c ? c : kUndecodable;
+  const std::size_t pair = std::size_t{lead} << 8 | trail;
+  const char16_t c = t.fromShortCode[pair];
+  return c ? c : beyondBmpPairChar(t, pair);
 }
 
 // Reads one UTF-8 code point at `pos`, advancing it; invalid input is undecodable.
@@ -98,9 +110,8 @@ void appendUtf16(std::u16string& out, char32_t c) {
   }
 }
 
-}  // namespace
-
-void appendGbk(std::string& out, char32_t c) {
+// Writes one code point as program text (see appendGbk).
+void writeGbk(std::string& out, char32_t c, const CodeTables& t) {
   if (c < 0x80) {
     out.push_back(static_cast<char>(c));
     return;
@@ -113,7 +124,6 @@ void appendGbk(std::string& out, char32_t c) {
     appendFourByteCode(out, kSupplementaryFirstIndex + (c - 0x10000));
     return;
   }
-  const CodeTables& t = codeTables();
   if (const std::uint16_t code = t.toShortCode[c]; code >= 0x100) {
     out.push_back(static_cast<char>(code >> 8));
     out.push_back(static_cast<char>(code & 0xFF));
@@ -124,6 +134,12 @@ void appendGbk(std::string& out, char32_t c) {
   } else {
     out.push_back('?');
   }
+}
+
+}  // namespace
+
+void appendGbk(std::string& out, char32_t c) {
+  writeGbk(out, c, codeTables());
 }
 
 void appendUtf8(std::string& out, char32_t c) {
@@ -168,11 +184,12 @@ std::string gbkToUtf8(std::string_view gbk) {
 }
 
 std::string utf8ToGbk(std::string_view utf8) {
+  const CodeTables& t = codeTables();
   std::string out;
   out.reserve(utf8.size());
   for (std::size_t pos = 0; pos < utf8.size();) {
     copyAsciiRun(out, utf8, pos);
-    if (pos < utf8.size()) appendGbk(out, readUtf8(utf8, pos));
+    if (pos < utf8.size()) writeGbk(out, readUtf8(utf8, pos), t);
   }
   return out;
 }
@@ -206,9 +223,10 @@ std::u16string utf8ToUtf16(std::string_view utf8) {
 }
 
 std::string utf16ToGbk(std::u16string_view utf16) {
+  const CodeTables& t = codeTables();
   std::string out;
   out.reserve(utf16.size() * 2);
-  for (std::size_t pos = 0; pos < utf16.size();) appendGbk(out, readUtf16(utf16, pos));
+  for (std::size_t pos = 0; pos < utf16.size();) writeGbk(out, readUtf16(utf16, pos), t);
   return out;
 }
 

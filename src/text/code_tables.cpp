@@ -61,12 +61,12 @@ void fillCodePage936(CodeTables& t) {
     if (code.size() == 2) t.toShortCode[c] = pairCode(code);
   }
   const char euro = '\x80';
-  t.fromShortCode[0x80] = decodeOne(decoder, &euro, 1);
+  t.fromShortCode[0x80] = static_cast<char16_t>(decodeOne(decoder, &euro, 1));
   for (unsigned lead = 0x81; lead <= 0xFE; ++lead) {
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
       const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
       const char32_t c = decodeOne(decoder, pair, 2);
-      if (c < 0x10000) t.fromShortCode[lead << 8 | trail] = c;
+      if (c < 0x10000) t.fromShortCode[lead << 8 | trail] = static_cast<char16_t>(c);
     }
   }
   iconv_close(encoder);
@@ -89,7 +89,7 @@ void fillGb18030(CodeTables& t) {
     } else if (code.size() == 2 && isLead(static_cast<unsigned char>(code[0])) &&
                t.fromShortCode[pairCode(code)] == 0) {
       t.toShortCode[c] = pairCode(code);
-      t.fromShortCode[pairCode(code)] = c;
+      t.fromShortCode[pairCode(code)] = static_cast<char16_t>(c);
       t.gb18030Pair[pairCode(code)] = true;
     }
   }
@@ -97,8 +97,13 @@ void fillGb18030(CodeTables& t) {
     for (unsigned trail = 0x40; trail <= 0xFE; ++trail) {
       if (t.fromShortCode[lead << 8 | trail] != 0) continue;
       const char pair[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      t.fromShortCode[lead << 8 | trail] = decodeOne(decoder, pair, 2);
-      t.gb18030Pair[lead << 8 | trail] = t.fromShortCode[lead << 8 | trail] != 0;
+      const char32_t c = decodeOne(decoder, pair, 2);
+      if (c == 0) continue;
+      t.gb18030Pair[lead << 8 | trail] = true;
+      if (c < 0x10000)
+        t.fromShortCode[lead << 8 | trail] = static_cast<char16_t>(c);
+      else
+        t.beyondBmpPairs.emplace_back(static_cast<std::uint16_t>(lead << 8 | trail), c);
     }
   }
   iconv_close(encoder);

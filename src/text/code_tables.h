@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zorvqi {
@@ -27,8 +28,10 @@ struct CodeTables {
   std::vector<std::uint16_t> toShortCode = std::vector<std::uint16_t>(0x10000, 0);
   // By code point below U+10000: the four-byte code index + 1, 0 for none.
   std::vector<std::uint16_t> toFourByteIndex = std::vector<std::uint16_t>(0x10000, 0);
-  // By lead << 8 | trail (0x80 alone at 0x80): the character, 0 for none.
-  std::vector<char32_t> fromShortCode = std::vector<char32_t>(0x10000, 0);
+  // By lead << 8 | trail (0x80 alone at 0x80): the character below U+10000, 0 for none.
+  std::vector<char16_t> fromShortCode = std::vector<char16_t>(0x10000, 0);
+  // The few pairs GB18030 reads as a character beyond U+FFFF (FE 51 is U+20087).
+  std::vector<std::pair<std::uint16_t, char32_t>> beyondBmpPairs;
   // By lead << 8 | trail: whether the pair is one of GB18030's that code page 936 leaves free.
   std::vector<bool> gb18030Pair = std::vector<bool>(0x10000, false);
   // By four-byte code index below kBmpFourByteEnd: the character, 0 for none.

@@ -34,6 +34,7 @@ inline bool isFourByteCharAt(std::string_view text, std::size_t pos) {
 // The length in bytes of the character that starts at `pos` (1, 2 or 4; 1 at the last byte).
 inline std::size_t gbkCharLength(std::string_view text, std::size_t pos) {
   if (!isGbkLeadByte(static_cast<unsigned char>(text[pos])) || pos + 1 >= text.size()) return 1;
+  if (static_cast<unsigned char>(text[pos + 1]) >= 0x40) return 2;  // the common case first
   return isFourByteCharAt(text, pos) ? 4 : 2;
 }
 

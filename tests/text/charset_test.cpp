@@ -155,6 +155,14 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreadableCase{"UnknownPair", "\x81\x7F", "\xEF\xBF\xBD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// GB18030 gives six ideographs beyond U+FFFF two-byte codes (FE 51 is U+20087); a GB18030 page
+// holding them reads right, while the program writes such a character as its four-byte code.
+TEST(Charset, GbPairsOfSupplementaryIdeographsRead) {
+  EXPECT_EQ(gbkToUtf8("\xFE\x51\xFE\x91"), "\xF0\xA0\x82\x87\xF0\xA4\x87\xBE");
+  EXPECT_TRUE(holdsBeyondGbk("\xFE\x51"));
+  EXPECT_EQ(utf8ToGbk("\xF0\xA0\x82\x87"), "\x95\x32\x90\x31");
+}
+
 TEST(Charset, GbkTextIsNotBeyondGbk) {
   EXPECT_FALSE(holdsBeyondGbk(""));
   EXPECT_FALSE(holdsBeyondGbk("中文标题：新文章 abc 123 \x80"));
