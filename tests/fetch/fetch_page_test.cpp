@@ -49,9 +49,10 @@ TEST_F(FetchPageTest, GbkPageIsNormalised) {
   EXPECT_EQ(server.requests().size(), 1u);
 }
 
+// An emoji, which GBK lacks, keeps its GB18030 code (94 39 FC 36).
 TEST_F(FetchPageTest, Utf8PageBecomesGbk) {
   RawHttpRecorder server(okResponse(utf8(u8"<b>新文章 😀</b>")));
-  EXPECT_EQ(fetchPage(requestFor(server)), "<b>新文章 ?</b>");
+  EXPECT_EQ(fetchPage(requestFor(server)), "<b>新文章 \x94\x39\xFC\x36</b>");
 }
 
 TEST_F(FetchPageTest, GzipBodyIsDecompressedWhateverTheSwitch) {
