@@ -159,6 +159,18 @@ std::string HtmlTree::visibleText(int index) const {
   return visibleTextOf(raw);
 }
 
+std::vector<std::size_t> HtmlTree::textWidths() const {
+  std::vector<std::size_t> widths(nodes_.size(), 0);
+  // Children come after their parents: adding back to front sums each subtree once.
+  for (std::size_t i = nodes_.size(); i-- > 1;) {
+    const HtmlNode& n = nodes_[i];
+    if (n.isText) widths[i] = displayWidth(visibleTextOf(rawOf(static_cast<int>(i))));
+    if (n.tag == "script" || n.tag == "style") widths[i] = 0;
+    widths[static_cast<std::size_t>(n.parent)] += widths[i];
+  }
+  return widths;
+}
+
 int HtmlTree::firstElement(std::string_view tag) const {
   for (std::size_t i = 0; i < nodes_.size(); ++i) {
     if (!nodes_[i].isText && nodes_[i].tag == tag) return static_cast<int>(i);

@@ -52,6 +52,9 @@ class HtmlTree {
   std::vector<int> textsIn(int index) const;
   // The node's text as a reader sees it: entities decoded, blanks collapsed and trimmed (GBK).
   std::string visibleText(int index) const;
+  // The width (visible_text.h) of every node's text as a reader sees it, by node: each text
+  // read alone, added up over an element's texts (scripts and styles left out). One pass.
+  std::vector<std::size_t> textWidths() const;
   // The first element of that tag in document order, or -1.
   int firstElement(std::string_view tag) const;
 

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ struct ListItem {
 struct PageList {
   std::vector<int> containers;  // the parent of the items; several for a split list
   std::string itemTag;
-  std::string linkPath;
+  std::uint64_t linkPath = 0;  // how the link is reached from an item, as a number
   std::vector<ListItem> items;
   std::size_t siblings = 0;  // children of that tag in the containers, items or not
 };

@@ -47,10 +47,10 @@ bool isUsable(std::string_view marker) {
          markerAsMatched(marker) == marker;
 }
 
+// Markers open with "<", which is never part of a GBK character: a plain search finds them.
 bool occursOnce(std::string_view page, std::string_view marker) {
-  const std::size_t first = gbkFind(page, marker);
-  return first != std::string_view::npos &&
-         gbkFind(page, marker, first + gbkCharLength(page, first)) == std::string_view::npos;
+  const std::size_t first = page.find(marker);
+  return first != std::string_view::npos && page.find(marker, first + 1) == std::string_view::npos;
 }
 
 // Where a scan that must start at a token boundary may start: the first "<" of the window.
@@ -98,7 +98,7 @@ std::optional<std::string> endMarkerFrom(std::string_view page, const std::vecto
       if (isVolatile(page, tokens[i]) || (!withTexts && isContent(page, tokens[i]))) break;
       const std::string_view marker = page.substr(at, tokens[i].end - at);
       if (marker.size() > kLongestMarker) break;
-      if (!isUsable(marker) || gbkFind(page, marker, regionStart) != at) continue;
+      if (!isUsable(marker) || page.find(marker, regionStart) != at) continue;
       if (occursOnce(page, marker)) return std::string(marker);
       if (!found) found = std::string(marker);
     }

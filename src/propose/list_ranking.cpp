@@ -100,7 +100,7 @@ double distinctShare(const std::vector<std::string>& values) {
          static_cast<double>(values.size());
 }
 
-double scoreOf(const HtmlTree& tree, const PageList& list) {
+double scoreOf(const HtmlTree& tree, const PageList& list, const std::vector<std::size_t>& widths) {
   std::vector<std::string> addresses;
   std::vector<std::string> titles;
   double width = 0;
@@ -112,7 +112,7 @@ double scoreOf(const HtmlTree& tree, const PageList& list) {
     const std::size_t titleWidth = displayWidth(item.title);
     width += static_cast<double>(std::min(titleWidth, kWidestCounted));
     if (item.element != item.link) {
-      const std::size_t itemWidth = displayWidth(tree.visibleText(item.element));
+      const std::size_t itemWidth = widths[static_cast<std::size_t>(item.element)];
       extra +=
           static_cast<double>(std::min(itemWidth > titleWidth ? itemWidth - titleWidth : 0, kWidestCounted));
     }
@@ -161,6 +161,7 @@ int pickGrade(const HtmlTree& tree, const PageList& list, const std::string& pic
 std::vector<RankedList> rankLists(const HtmlTree& tree, std::vector<PageList> lists, std::string_view pick,
                                   std::string_view baseAddress) {
   const std::string wanted = collapseBlanks(decodeEntities(pick));
+  const std::vector<std::size_t> widths = tree.textWidths();
   std::vector<RankedList> ranked;
   std::vector<int> grades;
   for (PageList& list : lists) {
@@ -168,7 +169,7 @@ std::vector<RankedList> rankLists(const HtmlTree& tree, std::vector<PageList> li
     int grade = 0;
     if (!wanted.empty()) grade = pickGrade(tree, list, wanted, baseAddress, entry.pickedItem);
     if (!wanted.empty() && grade == 0) continue;
-    entry.score = scoreOf(tree, list);
+    entry.score = scoreOf(tree, list, widths);
     entry.list = std::move(list);
     ranked.push_back(std::move(entry));
     grades.push_back(grade);

@@ -70,6 +70,12 @@ std::size_t alignedContext(std::string_view source, const Items& items) {
   return k;
 }
 
+std::vector<SourceToken> opens(const Items& items) {
+  std::vector<SourceToken> tags;
+  for (const ItemSource& item : items) tags.push_back(item.open);
+  return tags;
+}
+
 struct Written {
   RulePieces pieces;
   bool dated = false;
@@ -94,9 +100,11 @@ std::optional<Written> contextPieces(std::string_view source, const Items& items
     written.pieces.append(*pieces);
     std::vector<std::size_t> from;
     std::vector<std::size_t> to;
+    const std::vector<SourceToken> next =
+        back == 0 ? opens(items) : column(items, &ItemSource::before, back - 1);
     for (std::size_t i = 0; i < items.size(); ++i) {
       from.push_back(tokens[i].end);
-      to.push_back(back == 0 ? items[i].open.start : column(items, &ItemSource::before, back - 1)[i].start);
+      to.push_back(next[i].start);
     }
     blankGap(source, from, to, written.pieces);
   }
@@ -156,12 +164,6 @@ std::optional<InnerLayout> innerLayout(std::string_view source, const Items& ite
   }
   layout.title = layout.length - 1 - *title;
   return layout;
-}
-
-std::vector<SourceToken> opens(const Items& items) {
-  std::vector<SourceToken> tags;
-  for (const ItemSource& item : items) tags.push_back(item.open);
-  return tags;
 }
 
 // The link written out: its start tag with the address, the markup inside with the title,
