@@ -35,14 +35,20 @@ std::string baseAddress(const HtmlTree& tree, std::string_view address) {
   return resolveAddress(address, tree.node(base).href);
 }
 
+// Each rule tried costs a search of the list's region; a page whose lists all resist is
+// given up on after this many.
+constexpr std::size_t kRulesTried = 160;
+
 std::optional<Proposal> proposalFor(const HtmlTree& tree, const RankedList& ranked, std::string_view base,
-                                    bool gbk) {
+                                    bool gbk, std::size_t& rulesLeft) {
   for (const bool wantId : {true, false}) {
     const ListRules rules = listRules(tree, ranked.list, base, wantId);
     if (rules.variants.empty()) continue;
     const std::optional<ListMarkers> markers = listMarkers(tree.source(), rules.firstStart, rules.lastEnd);
     if (!markers) return std::nullopt;
     for (const WrittenRule& rule : rules.variants) {
+      if (rulesLeft == 0) return std::nullopt;
+      --rulesLeft;
       std::optional<std::vector<ProposedArticle>> articles =
           checkedArticles(tree.source(), *markers, rule, rules.expected);
       if (!articles) continue;
@@ -87,9 +93,11 @@ PageProposals proposeOn(std::string_view written, const NormalisedPage& page, co
   const std::vector<RankedList> ranked = rankLists(tree, std::move(lists), request.pick, base);
   if (ranked.empty()) return failed(std::move(result), kProposeNoListWithPick);
 
+  std::size_t rulesLeft = kRulesTried;
   for (std::size_t i = 0; i < ranked.size() && i < kListsTried; ++i) {
     if (result.proposals.size() >= request.maxProposals) break;
-    std::optional<Proposal> proposal = proposalFor(tree, ranked[i], base, result.encoding.gbkSwitch);
+    std::optional<Proposal> proposal =
+        proposalFor(tree, ranked[i], base, result.encoding.gbkSwitch, rulesLeft);
     if (!proposal) continue;
     const bool seen = std::any_of(result.proposals.begin(), result.proposals.end(),
                                   [&](const Proposal& kept) { return sameArticles(kept, *proposal); });

@@ -12,7 +12,8 @@
 // extra-info template from a date. A proposal is kept only when the program's own steps read
 // the page with it into the same articles as the parsed list (proposal_check.h); its
 // articles are what they read. At most `maxProposals` come back, best first, no two with
-// the same articles. The status is a failure with the reason (GBK) when the page cannot be
+// the same articles; at most twelve lists and 160 rules are tried, so a page whose lists
+// all resist costs a bounded time. The status is a failure with the reason (GBK) when the page cannot be
 // read, holds no list (or none holding the pick), or no list could be written as a plan
 // that reads it back. `pageTitle` is the document's title (GBK), for naming the plan.
 // Thread safety: pure function; proposals for several pages may run at once.
