@@ -13,9 +13,7 @@
 #include "cli/cli_io.h"
 #include "cli/commands.h"
 #include "extract/rule_syntax.h"
-#include "fetch/gunzip_body.h"
-#include "fetch/winhttp_client.h"
-#include "fetch/wininet_client.h"
+#include "fetch/page_bytes.h"
 #include "notify/reminder_settings.h"
 #include "plans/plan_export.h"
 #include "propose/propose_plan.h"
@@ -68,27 +66,11 @@ std::optional<ProposeArgs> parseProposeArgs(const Args& args) {
   return parsed;
 }
 
-struct FetchedPage {
-  std::string bytes;
-  std::string address;
-};
-
-std::string bodyOf(const TransferOutcome& transfer) {
-  if (transfer.status != TransferStatus::Complete && transfer.status != TransferStatus::BodyCapped) return {};
-  return startsLikeGzip(transfer.body) ? gunzipBody(transfer.body) : transfer.body;
-}
-
-FetchedPage fetchedPage(const std::string& url) {
+PageBytes fetchedPage(const std::string& url) {
   PageRequest request;
   request.url = url;
   request.trustedHosts = readTrustedHosts(programSettings());
-  TransferOutcome transfer = winHttpTransfer(request);
-  std::string body = bodyOf(transfer);
-  if (body.empty()) {
-    transfer = winInetTransfer(request);
-    body = bodyOf(transfer);
-  }
-  return {std::move(body), transfer.finalAddress.empty() ? url : transfer.finalAddress};
+  return fetchPageBytes(request);
 }
 
 // A row of table `rule` holding the proposed plan, as `export` reads rows.
@@ -132,26 +114,29 @@ int runProposeCommand(ProgramState& /*state*/, const Args& args) {
   const std::optional<ProposeArgs> parsed = parseProposeArgs(args);
   if (!parsed) return printUsage(command, false);
 
-  FetchedPage page;
+  PageBytes page;
   if (parsed->sourceFile) {
     const std::optional<std::string> bytes = readInput(*parsed->sourceFile);
     if (!bytes) {
       printError(argToGbk("zorvqi-cli: cannot read " + *parsed->sourceFile));
       return kExitFailed;
     }
-    page = {*bytes, parsed->base};
+    page.bytes = *bytes;
+    page.address = parsed->base;
   } else {
     page = fetchedPage(parsed->url);
     if (!parsed->base.empty()) page.address = parsed->base;
   }
   if (page.bytes.empty()) {
-    printError(kNothingFetched);
+    printError(page.cause.empty() ? std::string(kNothingFetched)
+                                  : std::string(kNothingFetched) + "：" + page.cause);
     return kExitFailed;
   }
 
   ProposeRequest request;
   request.bytes = page.bytes;
   request.address = page.address;
+  request.contentType = page.contentType;
   request.pick = parsed->pick;
   request.maxProposals = parsed->candidates ? kCandidatesShown : 1;
   const PageProposals found = proposePlans(request);

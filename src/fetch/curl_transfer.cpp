@@ -94,6 +94,9 @@ TransferOutcome CurlTransfer::perform(const FetchLimits& limits) {
       curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &address) == CURLE_OK && address)
     outcome.finalAddress = address;
   outcome.retryAfter = std::move(retryAfter_);
+  if (const char* type = nullptr;
+      curl_easy_getinfo(handle_, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
+    outcome.contentType = type;
   if (result == CURLE_OK) {
     outcome.status = TransferStatus::Complete;
   } else if (capped_) {

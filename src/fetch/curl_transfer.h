@@ -67,6 +67,7 @@ struct TransferOutcome {
   std::string retryAfter;     // the last response's Retry-After value, blanks trimmed; empty
                               // unless digits or an HTTP date's characters
   std::string finalAddress;   // the address of the last leg
+  std::string contentType;    // the last response's Content-Type value, as sent
   TransferFailure failure = TransferFailure::None;
   std::string curlMessage;  // libcurl's words for a failure of kind Certificate or Other
 };

@@ -9,6 +9,7 @@
 #include "extract/cut_region.h"
 #include "fetch/page_text_steps.h"
 #include "fetch/request_address.h"
+#include "fetch/transfer_cause.h"
 #include "fetch/winhttp_client.h"
 #include "fetch/wininet_client.h"
 #include "text/gbk_string.h"
@@ -22,31 +23,6 @@ constexpr long kFirstErrorStatus = 400;
 bool holdsPasswordForm(std::string_view page) {
   return gbkContains(page, "type=\"password\"", Case::Ignore) ||
          gbkContains(page, "type=password", Case::Ignore);
-}
-
-std::string transferCause(const TransferOutcome& transfer) {
-  switch (transfer.failure) {
-    case TransferFailure::NameNotResolved:
-      return "域名无法解析";
-    case TransferFailure::ConnectionRefused:
-      return "连接被拒绝";
-    case TransferFailure::TimedOut:
-      return "访问超时";
-    case TransferFailure::Tls:
-      return "TLS 连接失败";
-    case TransferFailure::Certificate:
-      return "证书无效：" + transfer.curlMessage + "（主机 " + addressHost(transfer.finalAddress) + "）";
-    case TransferFailure::Interrupted:
-      return "连接中断（已收到 " + decimalText(static_cast<std::int64_t>(transfer.bodyBytes)) + " 字节）";
-    case TransferFailure::TooManyRedirects:
-      return "重定向超过 " + decimalText(kMaxRedirects) + " 次，可能是循环重定向（最后到 " +
-             transfer.finalAddress + "）";
-    case TransferFailure::Other:
-      return "访问失败（" + transfer.curlMessage + "）";
-    case TransferFailure::None:
-      break;
-  }
-  return {};
 }
 
 std::string httpCause(const TransferOutcome& transfer) {
