@@ -151,6 +151,11 @@ void PlanEditorControls::createSaveFrame() {
   按钮_测试配置 =
       named(new QPushButton(QStringLiteral("规则测试"), 外形框1), QStringLiteral("按钮_测试配置"));
   按钮_测试配置->setGeometry(230, 6, 100, 30);
+  按钮_自动生成 = named(new QPushButton(QStringLiteral("自动生成"), 分组框采集项),
+                        QStringLiteral("按钮_自动生成"), QRect(600, 200, 100, 30));
+  按钮_自动生成->setToolTip(QStringLiteral("从监控网址的页面找出文章列表，自动填写标记、规则和数据项"));
+  候选方案框 = named(new QComboBox(分组框采集项), QStringLiteral("候选方案框"), QRect(376, 203, 216, 24));
+  候选方案框->setToolTip(QStringLiteral("自动生成找到的其他文章列表：文章数和第一篇的标题"));
 }
 
 void PlanEditorControls::createDecodePanel() {

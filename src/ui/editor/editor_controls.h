@@ -76,6 +76,8 @@ class PlanEditorControls {
   QLineEdit* 项目编号框;
   QPushButton* 按钮_保存配置;
   QPushButton* 按钮_测试配置;
+  QPushButton* 按钮_自动生成;
+  QComboBox* 候选方案框;
 
   QTreeWidget* 测试列表框;
   QPlainTextEdit* 测试编辑框;

@@ -66,7 +66,6 @@ class RuleTestRunner : public QObject {
   std::string ruleSource() const;
   bool checksPassed();
   RuleTestFields editorFields() const;
-  // The page's source, or nothing when the test was abandoned meanwhile.
   // The page's text, or nothing when the wait was abandoned; `cause` why the fetch fell short.
   std::optional<std::string> fetchSource(const RuleTestFields& fields, std::string& cause);
   void showOutcome(const RuleTestOutcome& outcome, bool debugSource, const std::string& fetchCause);

@@ -41,6 +41,8 @@ OptionsWindow::OptionsWindow(OptionsWindowServices services, EditorMemory& memor
   panels_ = std::make_unique<RulePanels>(*controls_, services_.dialogs);
   ruleTest_ =
       std::make_unique<RuleTestRunner>(*controls_, *panels_, services_.dialogs, services_.trustedHosts);
+  proposer_ = std::make_unique<PlanProposer>(*controls_, *editor_, *ruleTest_, services_.dialogs,
+                                             services_.trustedHosts);
   planList_ = std::make_unique<PlanList>(
       *项目列表框,
       PlanListServices{services_.database, services_.dialogs, *editor_, [this] { loadOptionControls(); }});
@@ -49,7 +51,8 @@ OptionsWindow::OptionsWindow(OptionsWindowServices services, EditorMemory& memor
 }
 
 OptionsWindow::~OptionsWindow() {
-  // The test's thread first: nothing of it may outlive the controls it reports to.
+  // The proposal's and the test's threads first: nothing of them may outlive the controls.
+  proposer_.reset();
   ruleTest_.reset();
 }
 
@@ -111,6 +114,7 @@ void OptionsWindow::loadOptionControls() {
 }
 
 void OptionsWindow::done(int result) {
+  proposer_->abandon();
   ruleTest_->abandon();
   QDialog::done(result);
 }

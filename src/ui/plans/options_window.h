@@ -5,7 +5,8 @@
 // - The constructor creates the plan area 方案操作外形框 (832 x 540) with 项目列表框, the
 //   editor's controls (editor_controls.h) in their starting state, and the status bar
 //   状态条1 (" 状态 ", "所有的配置变更，将在重启软件后生效！", "  ----"), and puts the editor,
-//   the rule panels, the rule test and the plan list together on them.
+//   the rule panels, the rule test, the plan proposal (按钮_自动生成) and the plan list together
+//   on them.
 // - `prepareOpening(mode)` runs the opening sequence: while the monitor runs, a plan-mode
 //   opening warns first ("注意"); the rule hint goes into 正则框; plan mode (kPlanMode) is
 //   captioned "方案操作", 848 x 600, the plan area at top 4; options mode (kOptionsMode)
@@ -17,7 +18,7 @@
 // - `loadOptionControls` fills 栏目下拉框 with the categories (item value their 1-based
 //   position), emptied first so a second load lists each once, and selects item 0; then the
 //   options half loads its controls.
-// - Closing the window abandons a rule test that waits for its page.
+// - Closing the window abandons a rule test or a proposal that waits for its page.
 // The services must outlive the window. Thread safety: UI thread only.
 #pragma once
 
@@ -34,6 +35,7 @@
 #include "ui/editor/editor_controls.h"
 #include "ui/editor/editor_memory.h"
 #include "ui/editor/plan_editor.h"
+#include "ui/editor/plan_proposer.h"
 #include "ui/editor/rule_panels.h"
 #include "ui/editor/rule_test_runner.h"
 #include "ui/options/options_half.h"
@@ -71,6 +73,7 @@ class OptionsWindow : public QDialog {
   PlanEditor& editor() { return *editor_; }
   RulePanels& panels() { return *panels_; }
   RuleTestRunner& ruleTest() { return *ruleTest_; }
+  PlanProposer& proposer() { return *proposer_; }
   PlanList& planList() { return *planList_; }
   OptionsHalf* optionsHalf() { return options_.get(); }
 
@@ -91,6 +94,7 @@ class OptionsWindow : public QDialog {
   std::unique_ptr<PlanEditor> editor_;
   std::unique_ptr<RulePanels> panels_;
   std::unique_ptr<RuleTestRunner> ruleTest_;
+  std::unique_ptr<PlanProposer> proposer_;
   std::unique_ptr<PlanList> planList_;
   std::unique_ptr<OptionsHalf> options_;
 };
