@@ -61,7 +61,7 @@ class MainWindowFixture {
   ui::MainWindow window;
   ui::BrowserView browser;
   std::unique_ptr<ui::TreeWidgetPlanSelection> selection;
-  ui::RunTally tally;
+  RunTally tally;
   std::unique_ptr<ui::WindowControllers> controllers;
 };
 

@@ -20,9 +20,9 @@
 #include <functional>
 #include <string>
 
+#include "companion/run_tally.h"
 #include "monitor/monitor_view.h"
 #include "ui/main/article_list_model.h"
-#include "ui/main/run_tally.h"
 
 namespace zorvqi::ui {
 

@@ -1,6 +1,6 @@
-#include "ui/main/run_tally.h"
+#include "companion/run_tally.h"
 
-namespace zorvqi::ui {
+namespace zorvqi {
 
 bool RunTally::sameDay(const LocalTime& a, const LocalTime& b) {
   return a.year == b.year && a.month == b.month && a.day == b.day;
@@ -30,4 +30,4 @@ std::string RunTally::lastRoundTime() const {
   return lastRoundTime_;
 }
 
-}  // namespace zorvqi::ui
+}  // namespace zorvqi

@@ -1,5 +1,5 @@
-// What this run of the desktop program has seen of the monitor, for the news page: the
-// articles it stored since local midnight and when its last round ended.
+// What this run of the desktop program has seen of the monitor, for the companion service's
+// news page: the articles it stored since local midnight and when its last round ended.
 //
 // Contract: `articleStored(at)` counts one article stored at local time `at`; the count
 // starts again from the first article of a new day. `storedOn(day)` is the count for the
@@ -14,7 +14,7 @@
 
 #include "base/clock.h"
 
-namespace zorvqi::ui {
+namespace zorvqi {
 
 class RunTally {
  public:
@@ -32,4 +32,4 @@ class RunTally {
   std::string lastRoundTime_;
 };
 
-}  // namespace zorvqi::ui
+}  // namespace zorvqi
