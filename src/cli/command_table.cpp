@@ -20,6 +20,7 @@ const std::vector<Command>& commands() {
       {"watch", "watch [--interval S]", runWatchCommand},
       {"articles", "articles [--page N] [--search KW] [--favourites] [--plan ID]", runArticlesCommand},
       {"sql", "sql [FILE]", runSqlCommand},
+      {"notify-test", "notify-test [CHANNEL]", runNotifyTestCommand},
   };
   return table;
 }

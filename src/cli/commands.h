@@ -19,6 +19,7 @@ int runNormaliseCommand(ProgramState& state, const Args& args);
 int runExtractCommand(ProgramState& state, const Args& args);
 int runTestPlanCommand(ProgramState& state, const Args& args);
 int runExportCommand(ProgramState& state, const Args& args);
+int runNotifyTestCommand(ProgramState& state, const Args& args);
 int runProposeCommand(ProgramState& state, const Args& args);
 
 }  // namespace zorvqi::cli

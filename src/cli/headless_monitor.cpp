@@ -35,7 +35,7 @@ int HeadlessMonitor::prepare() {
   state_.plans.replace(load.table);
   selection_ = std::make_unique<TreePlanSelection>(std::move(load.tree));
   runner_ = std::make_unique<StorePlanRunner>(state_, view_);
-  channels_ = std::make_unique<ReminderChannels>(state_.reminderSettings, currentClock());
+  channels_ = std::make_unique<ReminderChannels>(state_.reminderSettings, currentClock(), state_.database);
   monitor_ = std::make_unique<Monitor>(state_, view_, *selection_, dialogs_, *runner_,
                                        RoundEndSenders(channels_->list()));
   if (gzipModuleState() == GzipModuleState::Unloadable) view_.appendStatus(kGzipModuleUnloadableMessage);

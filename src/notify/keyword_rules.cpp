@@ -23,7 +23,9 @@ ArticleJudgement judgeArticle(const ReminderSettings& settings, std::string_view
 }
 
 bool remindsByPhone(const ReminderSettings& settings, bool key) {
-  return settings.phoneCondition != 2 || key;
+  const bool keyOnly =
+      settings.phoneCondition == 2 || (settings.phoneCondition == 0 && settings.phoneKeyOnly);
+  return !keyOnly || key;
 }
 
 bool addsPopupRow(const ReminderSettings& settings, bool key) {

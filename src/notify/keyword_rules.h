@@ -25,9 +25,9 @@ struct ArticleJudgement {
 
 ArticleJudgement judgeArticle(const ReminderSettings& settings, std::string_view title);
 
-// Whether a stored article goes to the phone channels: every one, or with the phone
-// condition 2 (key articles only) only a key article. Which channels send it is theirs to say
-// at round end.
+// Whether a stored article goes to the phone channels: every one, or only a key article with
+// the phone condition 2 or, when only push services are on, with "条件通知手机" = "真". Which
+// channels send it is theirs to say at round end.
 bool remindsByPhone(const ReminderSettings& settings, bool key);
 
 // Whether an article gets a popup row.

@@ -4,7 +4,8 @@
 // Contract: `readReminderSettings` builds a complete record from the settings file (every
 // rule of the load sequence: the upgrade of an older six-character "提醒方式", the mail switch
 // forced off without recipient or sender, the two conditions, the keyword texts and lists,
-// the mail domain from the preset table, the trusted hosts of "信任证书主机"). `readTrustedHosts`
+// the mail domain from the preset table, the trusted hosts of "信任证书主机", the push services'
+// keys of section "推送"). `readTrustedHosts`
 // reads that key alone, for a program that fetches without the rest: "<host><host>", each
 // text between a "<" and the next ">" as the category list reads it, blanks trimmed, empty
 // ones dropped. A `ReminderSettingsSlot` holds the record in force:
@@ -23,6 +24,8 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "notify/push_settings.h"
 
 namespace zorvqi {
 
@@ -53,6 +56,7 @@ struct ReminderSettings {
   bool keepPopup = false;
   int computerCondition = 0;  // 0 no computer channel, 1 every stored article, 2 key articles only
   int phoneCondition = 0;     // the same for the phone channels
+  bool phoneKeyOnly = false;  // "条件通知手机" is "真": the phone channels remind of key articles only
 
   std::string keyKeywordText;
   std::string excludeKeywordText;
@@ -62,6 +66,8 @@ struct ReminderSettings {
   int tellFailingAfter = 3;  // "失败提醒轮数": failing runs in a row before a plan's failure is told
 
   std::vector<std::string> trustedCertificateHosts;  // "信任证书主机", GBK
+
+  PushSettings push;  // section "推送": the push services' keys and addresses
 };
 
 // `previous` supplies the mail domain kept when the server index names no preset.

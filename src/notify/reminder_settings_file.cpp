@@ -46,6 +46,7 @@ ReminderSettings readReminderSettings(const SettingsFile& file, const ReminderSe
   s.phoneCondition = !(s.mail || s.wechat || s.post || s.groupChat) ? 0
                      : item("条件通知手机") == "真"                 ? 2
                                                                     : 1;
+  s.phoneKeyOnly = item("条件通知手机") == "真";
   s.keyKeywordText = withoutEmptyPairs(item("关键词1"));
   s.excludeKeywordText = withoutEmptyPairs(item("关键词0"));
   s.storeCondition = textToInt32(item("入库条件"));
@@ -54,6 +55,7 @@ ReminderSettings readReminderSettings(const SettingsFile& file, const ReminderSe
   const int tellAfter = textToInt32(item("失败提醒轮数"));
   s.tellFailingAfter = tellAfter >= 1 ? tellAfter : 3;
   s.trustedCertificateHosts = readTrustedHosts(file);
+  s.push = readPushSection(file);
   return s;
 }
 

@@ -8,8 +8,13 @@
 #include "monitor/recording_view.h"
 #include "notify/mail_sender.h"
 #include "notify/post_channel.h"
+#include "notify/reminder_channels.h"
 #include "support/page_server.h"
+#include "support/python_checks.h"
+#include "support/raw_http_recorder.h"
 #include "support/smtp_server.h"
+#include "support/store_files.h"
+#include "support/temp_dir.h"
 
 namespace zorvqi {
 namespace {
@@ -76,6 +81,92 @@ TEST_F(RoundEndReminderTest, APushNeedsNoMail) {
   EXPECT_EQ(view.status().find("邮件"), std::string::npos) << view.status();
   EXPECT_NE(positions({"已POST提醒"})[0], std::string::npos) << view.status();
   EXPECT_TRUE(smtp.received().empty());
+}
+
+// The body of a request, a form's percent-encoding undone (ServerChan's).
+std::string textOfRequest(const std::string& service, const std::string& raw) {
+  const std::string body = testing::requestBody(raw);
+  if (service != "serverchan") return body;
+  std::string out;
+  for (std::size_t i = 0; i < body.size(); ++i) {
+    if (body[i] == '%' && i + 2 < body.size()) {
+      out += static_cast<char>(std::stoi(body.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      out += body[i];
+    }
+  }
+  return out;
+}
+
+// Every push service on, each played by its own recorder: one round storing three articles
+// sends exactly one well-formed request to each; DingTalk refuses it (errcode 310000), says so
+// once and gets those articles with the next round's, then says it recovered.
+TEST(RoundEndWithPushServices, OneRequestPerServiceAndAFailedOneCarriesIntoTheNextRound) {
+  struct Service {
+    const char* name;
+    const char* key;
+    std::vector<std::string> replies;
+  };
+  const std::vector<Service> services = {
+      {"serverchan", "serverchan", {R"({"code":0})"}},
+      {"pushplus", "pushplus", {R"({"code":200})"}},
+      {"wecom", "企业微信", {R"({"errcode":0})"}},
+      {"dingtalk", "钉钉", {R"({"errcode":310000,"errmsg":"keywords not in content"})", R"({"errcode":0})"}},
+      {"feishu", "飞书", {R"({"code":0})"}},
+      {"bark", "bark", {R"({"code":200})"}},
+      {"ntfy", "ntfy", {R"({"id":"a"})"}},
+      {"gotify", "gotify", {R"({"id":1})"}},
+      {"telegram", "telegram", {R"({"ok":true})"}},
+  };
+  testing::TempDir dir;
+  testing::createSqliteFile(dir.file("zorv.db"), testing::shippedSchema());
+  ProgramState state;
+  ASSERT_TRUE(state.database.openStore(dir.file("zorv.db")));
+  std::vector<std::unique_ptr<testing::RawHttpRecorder>> recorders;
+  ReminderSettings s;
+  for (const Service& service : services) {
+    std::vector<std::string> responses;
+    for (const std::string& reply : service.replies) responses.push_back(testing::okResponse(reply));
+    recorders.push_back(std::make_unique<testing::RawHttpRecorder>(responses));
+    s.push.keys[service.key] = "k1";
+    s.push.keys[std::string(service.key) + "地址"] = recorders.back()->url("");
+  }
+  s.push.keys["telegram会话"] = "42";
+  state.reminderSettings.publish(s);
+  FixedClock clock{LocalTime{2024, 3, 5, 10, 7, 0}};
+  const ReminderChannels channels(state.reminderSettings, clock, state.database);
+  RecordingView view;
+
+  for (const char* title : {"alpha", "beta", "gamma"})
+    state.accumulators.recordStored(
+        {1, "演示", title, std::string("http://a/") + title, "", "3/5 10:07", false}, true);
+  roundEndReminder(state, view, RoundEndSenders(channels.list()));
+  for (std::size_t i = 0; i < services.size(); ++i) {
+    const auto requests = recorders[i]->requests();
+    ASSERT_EQ(requests.size(), 1u) << services[i].name;
+    const std::string body = textOfRequest(services[i].name, requests[0]);
+    if (std::string(services[i].name) != "serverchan") {
+      EXPECT_TRUE(testing::pythonReadsJson(body)) << body;
+    }
+    for (const char* title : {"alpha", "beta", "gamma"})
+      EXPECT_NE(body.find(std::string("http://a/") + title), std::string::npos) << services[i].name << body;
+  }
+  const std::string failed = "推送失败（钉钉）：errcode 310000：keywords not in content";
+  EXPECT_NE(view.status().find("\r\n" + failed + " - "), std::string::npos) << view.status();
+
+  state.accumulators.recordStored({1, "演示", "delta", "http://a/delta", "", "3/5 10:09", false}, true);
+  roundEndReminder(state, view, RoundEndSenders(channels.list()));
+  for (std::size_t i = 0; i < services.size(); ++i) {
+    const auto requests = recorders[i]->requests();
+    ASSERT_EQ(requests.size(), 2u) << services[i].name;
+    const std::string body = textOfRequest(services[i].name, requests[1]);
+    EXPECT_NE(body.find("http://a/delta"), std::string::npos) << services[i].name;
+    const bool carried = std::string(services[i].name) == "dingtalk";
+    EXPECT_EQ(body.find("http://a/alpha") != std::string::npos, carried) << services[i].name << body;
+  }
+  EXPECT_EQ(view.status().find(failed), view.status().rfind(failed));  // told once
+  EXPECT_NE(view.status().find("\r\n推送已恢复（钉钉） - "), std::string::npos) << view.status();
 }
 
 }  // namespace

@@ -62,6 +62,13 @@ TEST(KeywordRules, KeyOnlyPhoneConditionLetsOnlyKeyArticlesThrough) {
   EXPECT_TRUE(remindsByPhone(s, true));
   s.phoneCondition = 1;
   EXPECT_TRUE(remindsByPhone(s, false));
+  // only push services on: no switch makes a phone condition, "条件通知手机" still holds
+  s.mail = false;
+  s.phoneCondition = 0;
+  EXPECT_TRUE(remindsByPhone(s, false));
+  s.phoneKeyOnly = true;
+  EXPECT_FALSE(remindsByPhone(s, false));
+  EXPECT_TRUE(remindsByPhone(s, true));
 }
 
 TEST(KeywordRules, PopupRowAndSound) {

@@ -64,6 +64,16 @@ class PushChannelsTest : public testing::ReminderFixture {
     remindThroughChannels({&post, &wechat}, *slot.current(), taken, status);
   }
 
+  // The one request the receiver got at that path.
+  testing::ServedRequest sentTo(const std::string& path) const {
+    testing::ServedRequest found;
+    int count = 0;
+    for (const testing::ServedRequest& request : receiver.requests())
+      if (request.path == path) found = request, ++count;
+    EXPECT_EQ(count, 1) << path;
+    return found;
+  }
+
   PageServer receiver;
   PostChannel post{slot};
   WechatChannel wechat{slot};
@@ -161,16 +171,16 @@ TEST_F(PushChannelsTest, CharactersBeyondGbkArriveInBothPushes) {
   endRound();
 
   EXPECT_EQ(status.lines(), (std::vector<std::string>{"已POST提醒", "已发微信提醒"}));
-  const auto requests = receiver.requests();
-  ASSERT_EQ(requests.size(), 2u);
+  ASSERT_EQ(receiver.requests().size(), 2u);
   EXPECT_EQ(
-      formFields(requests[0].body).at("data"),
+      formFields(sentTo("/receive").body).at("data"),
       utf8(u8"[{\"t\":\"热帖🔥\",\"u\":\"http://a/1\"},{\"t\":\"𠮷野家 ẞ\u00a0䶮\",\"u\":\"http://a/2\"}]"));
-  EXPECT_EQ(formFields(requests[1].body).at("content"),
+  EXPECT_EQ(formFields(sentTo("/k1.send").body).at("content"),
             utf8(u8"\r\n* %[热帖🔥%]%(http://a/1%)\r\n* %[𠮷野家 ẞ\u00a0䶮%]%(http://a/2%)"));
 }
 
-TEST_F(PushChannelsTest, BothPushesGoOutPostFirstAndAnEmptyRoundSendsNothing) {
+// The two go out at once; the status box tells of the POST first.
+TEST_F(PushChannelsTest, BothPushesGoOutPostToldFirstAndAnEmptyRoundSendsNothing) {
   receiver.serve("/receive", "zorvqi_ok", "text/plain");
   receiver.serve("/k1.send", "{}", "application/json");
   store("提醒方式", "1010001");
@@ -185,8 +195,8 @@ TEST_F(PushChannelsTest, BothPushesGoOutPostFirstAndAnEmptyRoundSendsNothing) {
   endRound();
   EXPECT_EQ(status.lines(), (std::vector<std::string>{"已POST提醒", "已发微信提醒"}));
   ASSERT_EQ(receiver.requests().size(), 2u);
-  EXPECT_EQ(receiver.requests()[0].path, "/receive");
-  EXPECT_EQ(receiver.requests()[1].path, "/k1.send");
+  EXPECT_EQ(sentTo("/receive").method, "POST");
+  EXPECT_EQ(sentTo("/k1.send").method, "POST");
 }
 
 }  // namespace

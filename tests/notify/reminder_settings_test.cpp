@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "notify/mail_presets.h"
 #include "store/settings_file.h"
 #include "support/temp_dir.h"
@@ -73,6 +75,24 @@ TEST_F(ReminderSettingsTest, ConditionsNeedAChannelOfTheirGroup) {
   const ReminderSettings s = load();
   EXPECT_EQ(s.phoneCondition, 0);
   EXPECT_EQ(s.computerCondition, 2);
+  EXPECT_TRUE(s.phoneKeyOnly);  // kept for the push services, which make no phone condition
+}
+
+// Section 推送 as a user writes it by hand: CR LF lines, blanks, names in any ASCII case; a
+// second section of that name counts for nothing, as the settings file reads names.
+TEST_F(ReminderSettingsTest, ThePushSectionIsReadWhole) {
+  store("提醒方式", "1000010");
+  std::ofstream(dir.file("zorvqi.ini"), std::ios::app)
+      << "[推送]\r\n  Bark = devkey \r\n钉钉=tok\r\n钉钉密钥=SEC=1\r\nnot a key\r\n[其他]\r\nntfy=no\r\n"
+         "[推送]\r\ngotify=no\r\n";
+  const ReminderSettings s = load();
+  EXPECT_EQ(s.push.value("bark"), "devkey");
+  EXPECT_EQ(s.push.value("BARK"), "devkey");
+  EXPECT_EQ(s.push.value("钉钉"), "tok");
+  EXPECT_EQ(s.push.value("钉钉密钥"), "SEC=1");
+  EXPECT_EQ(s.push.value("ntfy"), "");
+  EXPECT_EQ(s.push.value("gotify"), "");
+  EXPECT_EQ(s.push.keys.size(), 3u);
 }
 
 TEST_F(ReminderSettingsTest, KeywordTextsLoseEmptyPairsAndSplit) {
