@@ -12,6 +12,7 @@
 #include "monitor/program_state.h"
 #include "monitor/recording_view.h"
 #include "store/plan.h"
+#include "support/cli_process.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
 #include "support/time_scale.h"
@@ -201,4 +202,33 @@ TEST(DemoSiteProgram, AnUnknownOptionOrAMissingValueIsRefusedWithTheUsage) {
     EXPECT_EQ(run.exitCode, 2) << wrong;
     EXPECT_NE(run.output.find("usage: zorvqi-demo-site"), std::string::npos) << wrong;
   }
+}
+
+TEST(DemoSiteProgram, APortOutsideItsRangeOrAValueThatIsNoNumberIsRefused) {
+  for (const char* wrong : {"--port 70000", "--port 65536", "--port -1", "--port 80x", "--interval ten"}) {
+    const ProgramRun run = runDemoSiteProgram(wrong, true);
+    EXPECT_EQ(run.exitCode, 2) << wrong;
+    EXPECT_NE(run.output.find("needs a whole number from 0 to"), std::string::npos)
+        << wrong << ": " << run.output;
+  }
+}
+
+TEST(DemoSite, ASecondSiteOnAPortInUseIsRefused) {
+  zorvqi::demo::DemoSite first;
+  ASSERT_TRUE(first.start());
+  zorvqi::demo::DemoSite second(zorvqi::demo::DemoSiteOptions{first.port()});
+  EXPECT_FALSE(second.start());
+}
+
+// The program on a port in use ends at once with the reason, instead of serving beside the
+// site already there.
+TEST(DemoSiteProgram, APortInUseIsRefused) {
+  zorvqi::demo::DemoSite first;
+  ASSERT_TRUE(first.start());
+  const std::string port = std::to_string(first.port());
+  zorvqi::testing::CliProcess second(ZORVQI_BIN_DIR "/zorvqi-demo-site", {"--port", port}, {}, {});
+  const std::optional<zorvqi::testing::CliResult> ended = second.waitFor(std::chrono::seconds(10));
+  ASSERT_TRUE(ended) << "a second demo site serves on port " << port;
+  EXPECT_EQ(ended->exitStatus, 1);
+  EXPECT_NE(ended->err.find("cannot listen on 127.0.0.1:" + port), std::string::npos) << ended->err;
 }

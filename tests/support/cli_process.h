@@ -6,6 +6,8 @@
 // `CliProcess` starts it the same way and leaves it running: its output can be read while it
 // runs, and `stop` sends a signal and waits for the end (the destructor kills a process still
 // running); `waitFor` waits at most a given time for the end (nothing if it runs on).
+// `runProgram` runs another program the same way (a path, not searched for), with the test's
+// environment changed by `environment`'s "NAME=value" entries (each replaces its name).
 // Thread safety: may be called from any thread; each run uses its own files.
 #pragma once
 
@@ -24,10 +26,14 @@ struct CliResult {
 };
 
 CliResult runCli(const std::vector<std::string>& args, const std::string& input = {});
+CliResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const std::vector<std::string>& environment = {});
 
 class CliProcess {
  public:
   explicit CliProcess(const std::vector<std::string>& args, const std::string& input = {});
+  CliProcess(const std::string& program, const std::vector<std::string>& args, const std::string& input,
+             const std::vector<std::string>& environment);
   ~CliProcess();
   CliProcess(const CliProcess&) = delete;
   CliProcess& operator=(const CliProcess&) = delete;

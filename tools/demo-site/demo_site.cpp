@@ -150,11 +150,22 @@ DemoSite::~DemoSite() {
 
 bool DemoSite::start() {
   State& s = *state_;
+  // cpp-httplib's own options add SO_REUSEPORT, which lets a second site share a port in
+  // use: only SO_REUSEADDR here, so a port in use is refused.
+  s.server.set_socket_options([](socket_t socket) {
+    int yes = 1;
+    setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+  });
   s.port = s.options.port > 0 ? (s.server.bind_to_port("127.0.0.1", s.options.port) ? s.options.port : -1)
                               : s.server.bind_to_any_port("127.0.0.1");
   if (s.port <= 0) return false;
   s.startedAt = std::chrono::steady_clock::now();
   s.thread = std::thread([&s] { s.server.listen_after_bind(); });
+  // The server's stop takes effect only once it runs: a site stopped right after its start
+  // would otherwise serve on, and its stop would wait for it for ever.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (!s.server.is_running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return true;
 }
 

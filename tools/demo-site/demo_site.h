@@ -1,8 +1,9 @@
 // The demo forum: a loopback web site that publishes new articles over time.
 //
 // Contract: `start` binds 127.0.0.1 (port 0 picks a free one) and serves until `stop` or
-// destruction. Articles have increasing numeric ids; `publish` adds articles at once, and
-// with a publish interval of N > 0 seconds one more appears every N seconds. Pages:
+// destruction; a port another socket listens on is refused (`start` is false). Articles have increasing
+// numeric ids; `publish` adds articles at once, and with a publish interval of N > 0 seconds one more appears
+// every N seconds. Pages:
 //   /forum/list.php    GBK list, newest first, ids in the page (compare-id plans)
 //   /news/list.html    UTF-8 list, the same articles (look-up plans)
 //   /member/list.php   GBK list that needs the cookie "sid=demo", else a login page

@@ -1,10 +1,13 @@
 // zorvqi-demo-site: the demo forum on 127.0.0.1, for the first start and for trying plans.
 //   zorvqi-demo-site [--port P] [--interval S] [--articles N] [--list N] [--padding BYTES]
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "demo_site.h"
@@ -20,7 +23,7 @@ const char* const kUsage =
     "usage: zorvqi-demo-site [--port P] [--interval S] [--articles N] [--list N] [--padding BYTES]\n"
     "Serves a demo forum on 127.0.0.1 that publishes a new article every S seconds, until\n"
     "SIGINT or SIGTERM.\n"
-    "  --port P          port to listen on (18931)\n"
+    "  --port P          port to listen on, 0 to 65535 (18931; 0: a free one)\n"
     "  --interval S      seconds between new articles (20)\n"
     "  --articles N      articles there at the start (5)\n"
     "  --list N          show only the newest N on a list page (0: all)\n"
@@ -29,6 +32,18 @@ const char* const kUsage =
 
 enum class Parse { Run, Help, Wrong };
 
+constexpr long kHighestPort = 65535;
+
+// The whole text as a decimal number from `lowest` to `highest`; nothing otherwise.
+std::optional<long> numberIn(const char* text, long lowest, long highest) {
+  errno = 0;
+  char* end = nullptr;
+  const long value = std::strtol(text, &end, 10);
+  if (end == text || *end != '\0' || errno == ERANGE || value < lowest || value > highest)
+    return std::nullopt;
+  return value;
+}
+
 // Every option takes a value; a lone --help (or -h) anywhere asks for the usage.
 Parse parseOptions(int argc, char** argv, zorvqi::demo::DemoSiteOptions& options) {
   for (int i = 1; i < argc; ++i) {
@@ -36,17 +51,25 @@ Parse parseOptions(int argc, char** argv, zorvqi::demo::DemoSiteOptions& options
   }
   for (int i = 1; i < argc; i += 2) {
     if (i + 1 >= argc) return Parse::Wrong;
-    const char* value = argv[i + 1];
-    if (std::strcmp(argv[i], "--port") == 0)
-      options.port = std::atoi(value);
-    else if (std::strcmp(argv[i], "--interval") == 0)
-      options.publishInterval = std::chrono::seconds(std::atoi(value));
-    else if (std::strcmp(argv[i], "--articles") == 0)
-      options.initialArticles = std::atoi(value);
-    else if (std::strcmp(argv[i], "--list") == 0)
-      options.listLimit = std::atoi(value);
-    else if (std::strcmp(argv[i], "--padding") == 0)
-      options.padding = static_cast<std::size_t>(std::max(std::atol(value), 0L));
+    const char* option = argv[i];
+    const bool isPort = std::strcmp(option, "--port") == 0;
+    const std::optional<long> value = numberIn(argv[i + 1], 0, isPort ? kHighestPort : INT_MAX);
+    if (!value) {
+      std::fprintf(stderr, "zorvqi-demo-site: %s needs a whole number from 0 to %ld, not \"%s\"\n", option,
+                   isPort ? kHighestPort : static_cast<long>(INT_MAX), argv[i + 1]);
+      return Parse::Wrong;
+    }
+    const int number = static_cast<int>(*value);
+    if (isPort)
+      options.port = number;
+    else if (std::strcmp(option, "--interval") == 0)
+      options.publishInterval = std::chrono::seconds(number);
+    else if (std::strcmp(option, "--articles") == 0)
+      options.initialArticles = number;
+    else if (std::strcmp(option, "--list") == 0)
+      options.listLimit = number;
+    else if (std::strcmp(option, "--padding") == 0)
+      options.padding = static_cast<std::size_t>(number);
     else
       return Parse::Wrong;
   }
@@ -71,7 +94,8 @@ int main(int argc, char** argv) {
   }
   zorvqi::demo::DemoSite site(options);
   if (!site.start()) {
-    std::fprintf(stderr, "zorvqi-demo-site: cannot listen on 127.0.0.1:%d\n", options.port);
+    std::fprintf(stderr, "zorvqi-demo-site: cannot listen on 127.0.0.1:%d (in use, or not allowed)\n",
+                 options.port);
     return 1;
   }
   std::printf("demo site on %s, a new article every %lld s\n", site.baseUrl().c_str(),
