@@ -17,6 +17,7 @@
 #include "notify/reminder_settings.h"
 #include "store/load_plans.h"
 #include "store/plan_health_store.h"
+#include "store/store_location.h"
 #include "text/charset.h"
 #include "ui/browser/browser_menu_filter.h"
 #include "ui/browser/browser_pages.h"
@@ -98,7 +99,8 @@ bool DesktopProgram::refuseWithoutFiles() {
     return true;
   }
   if (!std::filesystem::exists(programFile("zorv.db"))) {
-    parts_.dialogs.message(missingDatabaseText(), startupFailedTitle(), DialogIcon::Error, DialogButtons::Ok);
+    parts_.dialogs.message(missingDatabaseText() + "\r\n\r\n" + storeLocationText(), startupFailedTitle(),
+                           DialogIcon::Error, DialogButtons::Ok);
     return true;
   }
   return false;

@@ -28,6 +28,7 @@ std::string withoutTrailingSlash(std::string dir) {
 struct Dirs {
   std::string data = executableDir();
   std::string modules = data;
+  DataDirChoice choice{DataDirReason::ExecutableDir, data};
 };
 
 Dirs& storedDirs() {
@@ -92,7 +93,13 @@ void setProgramDir(std::string dir) {
 }
 
 void setProgramDirs(std::string dataDir, std::string moduleDir) {
-  storedDirs() = {withoutTrailingSlash(std::move(dataDir)), withoutTrailingSlash(std::move(moduleDir))};
+  storedDirs() = {withoutTrailingSlash(std::move(dataDir)),
+                  withoutTrailingSlash(std::move(moduleDir)),
+                  {DataDirReason::Given, executableDir()}};
+}
+
+const DataDirChoice& dataDirChoice() {
+  return storedDirs().choice;
 }
 
 std::string programFile(const std::string& name) {
@@ -110,8 +117,14 @@ std::string executableDir() {
 }
 
 bool runsFromOwnDir(const std::string& exeDir) {
+  return ownDirVerdict(exeDir) == DataDirReason::ExecutableDir;
+}
+
+DataDirReason ownDirVerdict(const std::string& exeDir) {
   std::error_code error;
-  return fs::exists(exeDir + "/zorv.db", error) && ::access(exeDir.c_str(), W_OK) == 0;
+  if (!fs::exists(exeDir + "/zorv.db", error)) return DataDirReason::NoDatabaseBesideExecutable;
+  if (::access(exeDir.c_str(), W_OK) != 0) return DataDirReason::ExecutableDirNotWritable;
+  return DataDirReason::ExecutableDir;
 }
 
 InstalledDirs installedDirsFor(const std::string& exeDir, const char* xdgDataHome, const char* home) {
@@ -134,9 +147,11 @@ std::string fillDataDir(const InstalledDirs& dirs) {
 
 std::string useInstalledDirsWhereNeeded() {
   const std::string exeDir = executableDir();
-  if (runsFromOwnDir(exeDir)) return {};
+  const DataDirReason verdict = ownDirVerdict(exeDir);
+  if (verdict == DataDirReason::ExecutableDir) return {};
   const InstalledDirs dirs = installedDirsFor(exeDir, std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
   setProgramDirs(dirs.data, dirs.modules);
+  storedDirs().choice = {verdict, exeDir};
   return fillDataDir(dirs);
 }
 

@@ -10,7 +10,11 @@
 // file already there is never overwritten, not even by two programs starting at once), and
 // the module directory <executable>/../lib/zorvqi. Directories never end in a slash.
 // `programFile(name)` is a path in the data directory, `moduleFile(name)` one in the module
-// directory. Thread safety: set them once at start, before other threads run; reading them
+// directory. `dataDirChoice` says why the data directory is where it is: the executable's own
+// directory, a directory given (`setProgramDir`, `setProgramDirs`), or the user data
+// directory because the executable's directory held no zorv.db or could not be written (the
+// executable's directory named), so a message about a file missing there can say where it
+// looked and why. Thread safety: set them once at start, before other threads run; reading them
 // is then safe from any thread.
 #pragma once
 
@@ -28,6 +32,15 @@ std::string moduleFile(const std::string& name);
 // The directory of the running executable.
 std::string executableDir();
 
+enum class DataDirReason { ExecutableDir, Given, NoDatabaseBesideExecutable, ExecutableDirNotWritable };
+
+struct DataDirChoice {
+  DataDirReason reason = DataDirReason::ExecutableDir;
+  std::string executableDir;
+};
+
+const DataDirChoice& dataDirChoice();
+
 // Where an installed program keeps its files, worked out from its executable's directory.
 struct InstalledDirs {
   std::string data;
@@ -37,6 +50,9 @@ struct InstalledDirs {
 
 // True when the program runs from a directory of its own: writable and holding zorv.db.
 bool runsFromOwnDir(const std::string& exeDir);
+// Why a directory is not the program's own: no zorv.db in it, or not writable; ExecutableDir
+// when it is its own.
+DataDirReason ownDirVerdict(const std::string& exeDir);
 
 // xdgDataHome and home are the environment's values (null when unset).
 InstalledDirs installedDirsFor(const std::string& exeDir, const char* xdgDataHome, const char* home);

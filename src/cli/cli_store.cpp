@@ -6,6 +6,7 @@
 #include "base/program_dir.h"
 #include "cli/cli_io.h"
 #include "store/database.h"
+#include "store/store_location.h"
 #include "text/charset.h"
 
 namespace zorvqi::cli {
@@ -14,7 +15,8 @@ bool openProgramStore(Database& database) {
   const std::string path = programFile("zorv.db");
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) {
-    printError("数据库文件 zorv.sdb 缺失，无法工作！ Error：Database file ‘zorv.db’ missing: " + path);
+    printError("数据库文件 zorv.sdb 缺失，无法工作！ Error：Database file ‘zorv.db’ missing\r\n" +
+               storeLocationText());
     return false;
   }
   if (const Status opened = database.openStore(path); !opened) {

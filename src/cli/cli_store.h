@@ -2,9 +2,9 @@
 //
 // Contract: `openProgramStore` opens the database it is given on the program directory's zorv.db and
 // returns true, or prints the desktop program's message for a missing or unopenable database on
-// standard error and returns false (the command then exits with kExitUsage). An opened store
-// leaves zorv.db and zorvqi.ini their owner's alone (base/owner_only.h); when that fails, it
-// says so on standard error and the command goes on.
+// standard error (for a missing one, with where it looked and why there, store/store_location.h) and returns
+// false (the command then exits with kExitUsage). An opened store leaves zorv.db and zorvqi.ini their owner's
+// alone (base/owner_only.h); when that fails, it says so on standard error and the command goes on.
 // `StderrDialogs` prints every message box text on standard error and answers Ok; it
 // cancels every input dialog. Thread safety: main thread only.
 #pragma once

@@ -43,8 +43,10 @@ TEST(InstalledDirs, DataFollowsXdgDataHomeModulesAndShippedFileFollowTheExecutab
 TEST(InstalledDirs, OwnDirectoryIsOneWithZorvDb) {
   TempDir dir;
   EXPECT_FALSE(runsFromOwnDir(dir.path().string()));
+  EXPECT_EQ(ownDirVerdict(dir.path().string()), DataDirReason::NoDatabaseBesideExecutable);
   writeFileBytes(dir.path() / "zorv.db", "");
   EXPECT_TRUE(runsFromOwnDir(dir.path().string()));
+  EXPECT_EQ(ownDirVerdict(dir.path().string()), DataDirReason::ExecutableDir);
 }
 
 TEST(InstalledDirs, AReadOnlyDirectoryWithZorvDbIsNoOwnDirectory) {
@@ -53,6 +55,7 @@ TEST(InstalledDirs, AReadOnlyDirectoryWithZorvDbIsNoOwnDirectory) {
   writeFileBytes(dir.path() / "zorv.db", "");
   ::chmod(dir.path().c_str(), 0555);
   EXPECT_FALSE(runsFromOwnDir(dir.path().string()));
+  EXPECT_EQ(ownDirVerdict(dir.path().string()), DataDirReason::ExecutableDirNotWritable);
   ::chmod(dir.path().c_str(), 0755);
 }
 

@@ -69,7 +69,9 @@ class DesktopStartupTest : public QObject {
     dir.addBrowserLibrary();
     TestProgram test(dir);
     QCOMPARE(test.program->start(), StartResult::Refused);
-    QCOMPARE(test.messages(), (Messages{{"启动失败", kDatabaseMissing}}));
+    QCOMPARE(
+        test.messages(),
+        (Messages{{"启动失败", std::string(kDatabaseMissing) + "\r\n\r\n查找位置：" + dir.file("zorv.db")}}));
     QCOMPARE(test.dialogs.shown()[0].icon, zorvqi::DialogIcon::Error);
     QVERIFY(!test.program->window().isVisible());
     QVERIFY(!std::filesystem::exists(dir.file("zorvqi.ini")));
