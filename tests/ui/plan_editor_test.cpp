@@ -338,7 +338,7 @@ class PlanEditorTest : public QObject {
     QCOMPARE(c().解码外形框->width(), 289);
     QVERIFY(!f_->window->panels().advancedPageShowing());
     c().编辑框3->setText(QStringLiteral("\\u4e2d%D6%D0"));
-    QCOMPARE(c().bm1->text(), QStringLiteral("中??"));  // %D6 unescapes to a letter GBK lacks
+    QCOMPARE(c().bm1->text(), QStringLiteral("中ÖÐ"));  // %D6 unescapes to Ö, which GBK lacks
     QCOMPARE(c().bm3->text(), QStringLiteral("\\u4e2d中"));
     c().编辑框3->setText(QStringLiteral("\\u4e2d"));
     c().bm2->setChecked(true);
