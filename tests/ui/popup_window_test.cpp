@@ -2,6 +2,7 @@
 // shape mask, control ball, close requests and auto-clear.
 #include <QDesktopServices>
 #include <QScreen>
+#include <QToolTip>
 #include <QtTest>
 
 #include "base/event_pump.h"
@@ -236,6 +237,63 @@ class PopupWindowTest : public QObject {
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QCOMPARE(browser.opened, (QList<QUrl>{QUrl(QStringLiteral("http://x/7"))}));
     QCOMPARE(status_.lines, (std::vector<std::string>{"只能打开 http/https 地址：javascript:alert(1)"}));
+  }
+
+  // The popup never becomes the active window: the window the user works in stays active
+  // through a reminder and a click on the list, and the window made anew by each change of
+  // the frame refuses the focus too. (The offscreen platform activates every window it
+  // shows, so what a window manager is told is checked: the native window's flag.)
+  void thePopupNeverTakesTheFocus() {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    add("甲", "http://x/1");
+    const QRect row = window().弹窗列表框->visualItemRect(window().弹窗列表框->topLevelItem(0));
+    QTest::mouseClick(window().弹窗列表框->viewport(), Qt::LeftButton, {}, row.center());
+    QCOMPARE(QApplication::activeWindow(), &other);
+    QVERIFY(window().testAttribute(Qt::WA_ShowWithoutActivating));
+    for (int change = 0; change < 3; ++change) {
+      QVERIFY(window().isVisible());
+      QVERIFY(window().windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus));
+      window().显示边框->trigger();
+    }
+  }
+
+  // The ball's tip shows while another window is the active one.
+  void theBallsTipShowsWhileThePopupIsInactive() {
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QVERIFY(QTest::qWaitForWindowActive(&other));
+    QLabel& ball = *window().控制球;
+    const QPoint centre = ball.rect().center();
+    QTest::mouseMove(&ball, centre);
+    QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), 5000);
+    QCOMPARE(QToolTip::text(), QStringLiteral("右击查看更多功能"));
+    QToolTip::hideText();
+  }
+
+  // A row is one line of at most 512 characters, whatever the title; the whole address opens.
+  void aRowIsOneLineAndAHugeTitleIsCut() {
+    add("短", "http://x/0");
+    const int oneLine = window().弹窗列表框->visualItemRect(window().弹窗列表框->topLevelItem(0)).height();
+    add("第一行\r\n第二行\n\t第三行", "http://x/1\r\n");
+    QCOMPARE(titles().first(), QStringLiteral("第一行  第二行  第三行"));
+    QCOMPARE(window().弹窗列表框->visualItemRect(window().弹窗列表框->topLevelItem(0)).height(), oneLine);
+    const std::string longAddress = "http://x/" + std::string(2000, 'a');
+    popup_->addRow(std::string(1 << 20, 'x'), longAddress, false);
+    QCOMPARE(titles().first(), QString(512, QLatin1Char('x')));
+    QCOMPARE(window().弹窗列表框->topLevelItem(0)->text(1).size(), 512);
+    QVERIFY(window().mask().boundingRect().right() < window().width());
+    BrowserStandin browser;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &browser, "open");
+    QTreeWidget& list = *window().弹窗列表框;
+    const QPoint onText = list.visualItemRect(list.topLevelItem(0)).topLeft() + QPoint(20, 5);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, onText);
+    QTest::mouseDClick(list.viewport(), Qt::LeftButton, {}, onText);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(browser.opened, (QList<QUrl>{QUrl(QString::fromStdString(longAddress))}));
   }
 
   void theControlBallTogglesTheWindowAndOpensTheMenu() {

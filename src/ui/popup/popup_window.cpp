@@ -11,6 +11,7 @@
 #include <QStyle>
 
 #include "ui/main/article_list_images.h"
+#include "ui/platform/x11/x11_taskbar.h"
 #include "ui/qtsupport/named_widget.h"
 #include "ui/qtsupport/open_external.h"
 #include "ui/qtsupport/qt_text.h"
@@ -25,8 +26,24 @@ constexpr int kBallTop = 18;
 constexpr int kScreenRightGap = 66;
 constexpr int kScreenTop = 60;
 
-constexpr Qt::WindowFlags kTransparentFlags = Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint;
-constexpr Qt::WindowFlags kFramedFlags = Qt::Tool | Qt::WindowStaysOnTopHint;
+// The popup never takes the focus: a reminder, a click on it or a change of its frame leaves
+// the keyboard where it was and activates no window of the program (whose activation would
+// reset the tray).
+constexpr Qt::WindowFlags kTransparentFlags =
+    Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+constexpr Qt::WindowFlags kFramedFlags = Qt::Tool | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus;
+
+// What a row shows of a text: one line, and no more characters than the widest popup can show.
+// The whole of a huge title would be measured at every layout of the list.
+constexpr qsizetype kShownCharacters = 512;
+
+QString shownText(const std::string& gbk) {
+  QString text = toQString(gbk).left(kShownCharacters);
+  for (QChar& ch : text) {
+    if (ch == QLatin1Char('\r') || ch == QLatin1Char('\n') || ch == QLatin1Char('\t')) ch = QLatin1Char(' ');
+  }
+  return text;
+}
 
 QPixmap ballImage() {
   QPixmap pixmap(kBallSize, kBallSize);
@@ -54,6 +71,8 @@ PopupWindow::PopupWindow(PopupActions actions, StatusLines& status)
   setAutoFillBackground(true);
   // A reminder appearing must not take the keyboard from what the user is typing in.
   setAttribute(Qt::WA_ShowWithoutActivating);
+  // The ball's tip shows although the popup is never the active window.
+  setAttribute(Qt::WA_AlwaysShowToolTips);
   QPalette palette = this->palette();
   palette.setColor(QPalette::Window, kTransparentModeBackground);
   setPalette(palette);
@@ -80,6 +99,10 @@ void PopupWindow::createControls() {
   弹窗列表框->setFrameShape(QFrame::NoFrame);
   弹窗列表框->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   弹窗列表框->setSelectionMode(QAbstractItemView::SingleSelection);
+  // One line per row: the rows are not measured one by one, and text past a column is elided.
+  弹窗列表框->setUniformRowHeights(true);
+  弹窗列表框->setWordWrap(false);
+  弹窗列表框->setTextElideMode(Qt::ElideRight);
   弹窗列表框->setGeometry(-3, 0, 330, 120);
 
   控制球 = named(new QLabel(this), QStringLiteral("控制球"));
@@ -132,7 +155,8 @@ void PopupWindow::placeOnScreen() {
 }
 
 void PopupWindow::addRow(const std::string& title, const std::string& address, bool key) {
-  auto* row = new QTreeWidgetItem({toQString(title), toQString(address)});
+  auto* row = new QTreeWidgetItem({shownText(title), shownText(address)});
+  row->setData(kLinkColumn, Qt::UserRole, toQString(address));
   if (key) row->setIcon(kTitleColumn, markImage());
   paintRow(*row);
   弹窗列表框->insertTopLevelItem(0, row);
@@ -201,8 +225,9 @@ QRegion PopupWindow::visibleShape() const {
   const QFontMetrics metrics(弹窗列表框->font());
   const int margin = 弹窗列表框->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, 弹窗列表框) + 1;
   const int iconWidth = 弹窗列表框->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, 弹窗列表框);
-  for (int i = 0; i < 弹窗列表框->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* row = 弹窗列表框->topLevelItem(i);
+  // Only the rows in view are measured: from the top one down to the first past the window.
+  for (const QTreeWidgetItem* row = 弹窗列表框->itemAt(0, 0); row; row = 弹窗列表框->itemBelow(row)) {
+    if (弹窗列表框->visualItemRect(row).translated(offset).top() >= shown.bottom()) break;
     for (int column : {kTitleColumn, kLinkColumn}) {
       const QString text = row->text(column);
       if (text.isEmpty() && row->icon(column).isNull()) continue;
@@ -250,8 +275,14 @@ bool PopupWindow::listIsUnder(QPoint screenPosition) const {
 void PopupWindow::openSelectedAddress() {
   const QTreeWidgetItem* row = 弹窗列表框->currentItem();
   if (!row) return;
-  const std::string address = fromQString(row->text(kLinkColumn));
+  const std::string address = fromQString(row->data(kLinkColumn, Qt::UserRole).toString());
   if (!address.empty()) openExternal(address, status_);
+}
+
+void PopupWindow::showEvent(QShowEvent* event) {
+  // Each show maps a window made afresh (a change of mode makes a new one): before it is mapped.
+  keepOffTaskbar(*this);
+  QWidget::showEvent(event);
 }
 
 void PopupWindow::resizeEvent(QResizeEvent* event) {

@@ -5,16 +5,21 @@
 //   mask is the union of the visible rows' text rectangles and the control ball, so only the
 //   rows' text on its text background and 控制球 show over the desktop (with or without a
 //   compositor). The mask is made again on every row insert or delete, scroll, resize, colour
-//   change and when the ball is hidden; with no row and no ball the window hides until a row
-//   comes. Framed mode is a resizable tool window with caption and no mask, the list's empty
-//   area RGB (236, 236, 236). Both stay on top of other windows.
+//   change and when the ball is hidden, measuring only the rows in view; with no row and no ball the window
+//   hides until a row comes. Framed mode is a resizable tool window with caption and no mask, the list's
+//   empty area RGB (236, 236, 236). Both stay on top of other windows, and neither ever takes the focus or
+//   activates (a click, a reminder or a change of mode leaves the active window as it was); the ball's tip
+//   shows all the same (Qt::WA_AlwaysShowToolTips). On X11 they stay off the taskbar and the pager
+//   (_NET_WM_STATE_SKIP_TASKBAR), so the main window in the tray leaves the program no taskbar entry.
 // - Placed at left = screen width - window width - 66, top 60, in the design size 333 x 150.
 //   On every size change with outer size W x H: 弹窗列表框 at (-3, 0) sized (W + 48) x (H + 7),
 //   column "标题" W - 20 wide, 控制球 at (W - 60, 18), so the list reaches past the window's
 //   right and bottom edges.
 // - `addRow` inserts a row at the top: 标题 and 链接 (GBK texts), the mark image on a key
-//   article. A double-click hands the selected row's 链接 to `openExternal` (http and https
-//   only; an empty one opens nothing).
+//   article. A row is one line: line breaks and tabs show as spaces, at most 512 characters
+//   of each text are shown, and what passes its column is elided. A double-click hands the
+//   selected row's whole 链接 to `openExternal` (http and https only; an empty one opens
+//   nothing).
 // - 控制球: its tool tip is "右击查看更多功能"; releasing the left button toggles the main
 //   window, the right button pops up 弹窗选项 at the pointer. 弹窗选项: 通知配色 (the schemes
 //   of popup_colours.h and "--互调--", which swaps text and text background), "显示边框（调整大小）"
@@ -81,6 +86,7 @@ class PopupWindow : public QWidget {
   QAction* 退出软件;
 
  protected:
+  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
