@@ -43,13 +43,26 @@ QString libraryDirectory() {
   return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
 }
 
-// One profile for every view of the process, kept in "browser" beside the library: logins
-// made in the box (their cookies) outlive the program; the HTTP cache stays in memory so
-// the directory does not fill.
+// Where the profile is kept; empty until the program names a directory.
+QString& storageDirectory() {
+  static QString directory;
+  return directory;
+}
+
+bool& profileMade() {
+  static bool made = false;
+  return made;
+}
+
+// One profile for every view of the process, kept in the storage directory (by default
+// "browser" beside the library): logins made in the box (their cookies) outlive the program;
+// the HTTP cache stays in memory so the directory does not fill.
 QWebEngineProfile* sharedProfile() {
   static QWebEngineProfile* profile = [] {
+    profileMade() = true;
     auto* made = new QWebEngineProfile(QStringLiteral("zorvqi"), QCoreApplication::instance());
-    const QString directory = libraryDirectory() + QStringLiteral("/browser");
+    const QString directory =
+        storageDirectory().isEmpty() ? libraryDirectory() + QStringLiteral("/browser") : storageDirectory();
     made->setPersistentStoragePath(directory);
     made->setCachePath(directory + QStringLiteral("/cache"));
     made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
@@ -73,6 +86,10 @@ void openNewWindowsInPlace(QWebEngineView& web) {
 }  // namespace
 
 extern "C" {
+
+void wkeSetStorageDirectory(const char16_t* directory) {
+  if (!profileMade()) storageDirectory() = textOf(directory);
+}
 
 wkeWindow wkeCreateWindow(wkeNativeWindow host) {
   auto* hostWidget = reinterpret_cast<QWidget*>(host);

@@ -12,8 +12,10 @@
 // other result swallows it. The view has no context menu of its own; a page's request for a
 // new window (target="_blank", window.open) loads an http or https address in the view itself
 // and ignores any other. Every view of the process shares one profile stored in the
-// directory "browser" beside the library: cookies are kept there across runs, the HTTP cache
-// only in memory. The view and its
+// directory named by wkeSetStorageDirectory before the first view is made (the program names
+// one in its data directory, which its user can write), else in "browser" beside the library:
+// cookies are kept there across runs, the HTTP cache only in memory; a call once a view exists
+// changes nothing. The view and its
 // objects go with the host window; no call may name them after that. Texts are UTF-16 with
 // a terminator; null text pointers read as empty. The program must set
 // Qt::AA_ShareOpenGLContexts before its QApplication exists.
@@ -59,6 +61,7 @@ enum { wkeMkLButton = 0x1, wkeMkRButton = 0x2, wkeMkShift = 0x4, wkeMkControl = 
 typedef intptr_t (*wkeMessageFilter)(wkeNativeWindow window, unsigned int message, uintptr_t wParam,
                                      intptr_t lParam);
 
+WKE_API void wkeSetStorageDirectory(const char16_t* directory);
 WKE_API wkeWindow wkeCreateWindow(wkeNativeWindow host);
 WKE_API wkeHandle wkeGetFromWindow(wkeWindow window);
 WKE_API wkeWebView wkeGetWebView(wkeHandle handle);

@@ -56,6 +56,8 @@ class BrowserViewTest : public QObject {
   std::unique_ptr<QWidget> host_;
 
   Lines journal() const { return journal_->lines(); }
+  // The first call of a create: the profile goes into the data directory.
+  static std::string storageLine() { return "wkeSetStorageDirectory " + zorvqi::programFile("browser"); }
 
  private slots:
   void initTestCase() {
@@ -79,14 +81,26 @@ class BrowserViewTest : public QObject {
     BrowserView view;
     QVERIFY(view.create(host_.get()));
     QVERIFY(view.created());
-    const Lines expected = {"wkeCreateWindow " + handleText(host_.get()), "wkeGetFromWindow", "wkeGetWebView",
-                            "wkeSetUserData " + handleText(&view), "wkeGetHostWindow"};
+    const Lines expected = {
+        storageLine(),   "wkeCreateWindow " + handleText(host_.get()), "wkeGetFromWindow",
+        "wkeGetWebView", "wkeSetUserData " + handleText(&view),        "wkeGetHostWindow"};
     QCOMPARE(journal(), expected);
     QWidget* window = view.viewWindow();
     QVERIFY(window);
     QCOMPARE(window->parentWidget(), host_.get());
     QCOMPARE(window->geometry(), QRect(0, 0, 320, 240));
     QVERIFY(window->isVisible());
+  }
+
+  // An installed program's modules lie where its user cannot write: the browser's profile
+  // (its logins' cookies) is kept in the data directory instead.
+  void theProfileIsKeptInTheDataDirectoryApartFromTheModules() {
+    QTemporaryDir data;
+    QVERIFY(data.isValid());
+    zorvqi::setProgramDirs(data.path().toStdString(), dir_.path().toStdString());
+    BrowserView view;
+    QVERIFY(view.create(host_.get()));
+    QCOMPARE(journal().front(), "wkeSetStorageDirectory " + data.path().toStdString() + "/browser");
   }
 
   void aSecondCreateReturnsFalseWithoutCalls() {
@@ -111,8 +125,8 @@ class BrowserViewTest : public QObject {
     BrowserView view;
     QVERIFY(!view.create(host_.get()));
     QVERIFY(!view.created());
-    const Lines expected = {"wkeCreateWindow " + handleText(host_.get()), "wkeGetFromWindow", "wkeGetWebView",
-                            "wkeSetUserData " + handleText(&view)};
+    const Lines expected = {storageLine(), "wkeCreateWindow " + handleText(host_.get()), "wkeGetFromWindow",
+                            "wkeGetWebView", "wkeSetUserData " + handleText(&view)};
     QCOMPARE(journal(), expected);
     view.loadUrl("http://127.0.0.1/");
     QCOMPARE(journal().size(), expected.size());

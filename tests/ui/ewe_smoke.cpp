@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -34,6 +35,7 @@ class EweSmokeTest : public QObject {
   Q_OBJECT
 
  private:
+  QTemporaryDir dataDir_;
   std::unique_ptr<QWidget> host_;
   zorvqi::ui::BrowserView view_;
   zorvqi::CompanionService service_{[] { return zorvqi::MonitorSummary{4, 7, "", {}}; }};
@@ -50,7 +52,9 @@ class EweSmokeTest : public QObject {
 
  private slots:
   void initTestCase() {
-    zorvqi::setProgramDir(ZORVQI_BIN_DIR);
+    // The data directory apart from the modules, as an installed program has them.
+    QVERIFY(dataDir_.isValid());
+    zorvqi::setProgramDirs(dataDir_.path().toStdString(), ZORVQI_BIN_DIR);
     host_ = std::make_unique<QWidget>();
     host_->resize(480, 360);
     host_->show();
@@ -114,12 +118,12 @@ class EweSmokeTest : public QObject {
     QCOMPARE(web()->property("url").toUrl().path(), QStringLiteral("/zt/soft/qr.php"));
   }
 
-  void theViewKeepsItsCookiesInTheProgramDirectory() {
+  void theViewKeepsItsCookiesInTheDataDirectory() {
     auto* engineView = qobject_cast<QWebEngineView*>(web());
     QVERIFY(engineView);
     const QWebEngineProfile* profile = engineView->page()->profile();
     QVERIFY(!profile->isOffTheRecord());
-    QCOMPARE(profile->persistentStoragePath(), QStringLiteral(ZORVQI_BIN_DIR "/browser"));
+    QCOMPARE(profile->persistentStoragePath(), dataDir_.path() + QStringLiteral("/browser"));
     QCOMPARE(profile->persistentCookiesPolicy(), QWebEngineProfile::ForcePersistentCookies);
     QCOMPARE(profile->httpCacheType(), QWebEngineProfile::MemoryHttpCache);
     // A second view of the process shares the profile: a login is seen everywhere.

@@ -19,6 +19,7 @@ std::optional<BrowserLibrary> BrowserLibrary::load(const std::string& path) {
   if (!handle) return std::nullopt;
   BrowserLibrary library;
   const bool complete =
+      lookUp(handle, "wkeSetStorageDirectory", library.setStorageDirectory) &&
       lookUp(handle, "wkeCreateWindow", library.createWindow) &&
       lookUp(handle, "wkeGetFromWindow", library.getFromWindow) &&
       lookUp(handle, "wkeGetWebView", library.getWebView) &&

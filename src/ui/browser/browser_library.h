@@ -1,7 +1,7 @@
 // The functions of a loaded browser library (ewe.dll).
 //
 // Contract: `BrowserLibrary::load(path)` opens the shared object at that full path and looks
-// up the ten wke* functions of ewe/ewe.h; it gives nothing when the file cannot be opened or
+// up the eleven wke* functions of ewe/ewe.h; it gives nothing when the file cannot be opened or
 // lacks one of them. A loaded library stays in the process until it ends: the web engine it
 // brings cannot be unloaded safely. Thread safety: load from the UI thread; the functions
 // themselves are UI-thread only.
@@ -15,6 +15,7 @@
 namespace zorvqi::ui {
 
 struct BrowserLibrary {
+  decltype(&wkeSetStorageDirectory) setStorageDirectory = nullptr;
   decltype(&wkeCreateWindow) createWindow = nullptr;
   decltype(&wkeGetFromWindow) getFromWindow = nullptr;
   decltype(&wkeGetWebView) getWebView = nullptr;

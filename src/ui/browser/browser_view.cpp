@@ -33,6 +33,8 @@ bool BrowserView::create(QWidget* host) {
   if (created() || !host) return false;
   if (!library_) library_ = BrowserLibrary::load(moduleFile("ewe.dll"));
   if (!library_) return false;
+  const QString storage = QString::fromLocal8Bit(programFile("browser"));
+  library_->setStorageDirectory(reinterpret_cast<const char16_t*>(storage.utf16()));
   const wkeWindow window = library_->createWindow(reinterpret_cast<wkeNativeWindow>(host));
   const wkeHandle handle = library_->getFromWindow(window);
   webView_ = library_->getWebView(handle);

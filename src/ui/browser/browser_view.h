@@ -1,7 +1,9 @@
 // BrowserView: the one wrapper through which the program uses the browser library.
 //
-// Contract: `create(host)` loads moduleFile("ewe.dll") on first use, then makes the web view
-// as a child of `host` with wkeCreateWindow, wkeGetFromWindow, wkeGetWebView, wkeSetUserData,
+// Contract: `create(host)` loads moduleFile("ewe.dll") on first use, names programFile("browser")
+// in the data directory as the library's storage directory (wkeSetStorageDirectory: the
+// cookies of a login made in the box stay where the user can write, across runs), then makes
+// the web view as a child of `host` with wkeCreateWindow, wkeGetFromWindow, wkeGetWebView, wkeSetUserData,
 // places the view's window (wkeGetHostWindow) over the host's client area and shows it. It
 // returns whether a web view was obtained, and false without any call when one already
 // exists or `host` is null; a view exists at most once per BrowserView. The load, reload,

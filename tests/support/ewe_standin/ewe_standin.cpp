@@ -50,6 +50,10 @@ void eweStandinRefuseViews(int refuse) {
   refusingViews() = refuse != 0;
 }
 
+void wkeSetStorageDirectory(const char16_t* directory) {
+  record("wkeSetStorageDirectory " + utf8Of(directory));
+}
+
 wkeWindow wkeCreateWindow(wkeNativeWindow host) {
   record("wkeCreateWindow " + std::to_string(host));
   auto* hostWidget = reinterpret_cast<QWidget*>(host);

@@ -2,9 +2,9 @@
 //
 // Contract: the journal holds one line per wke* call, in call order: the function name, then
 // its arguments separated by single spaces (handles as decimal integers, texts as UTF-8):
-//   wkeCreateWindow HOST / wkeGetFromWindow / wkeGetWebView / wkeSetUserData DATA /
-//   wkeGetHostWindow / wkeLoadURL URL / wkeLoadHTML HTML / wkeReload /
-//   wkeExecCommand COMMAND ARGUMENT / wkeWindowMessageFilter
+//   wkeSetStorageDirectory DIR / wkeCreateWindow HOST / wkeGetFromWindow / wkeGetWebView / wkeSetUserData
+//   DATA / wkeGetHostWindow / wkeLoadURL URL / wkeLoadHTML HTML / wkeReload / wkeExecCommand COMMAND ARGUMENT
+//   / wkeWindowMessageFilter
 // The view it makes is a plain QWidget child of the host. While views are refused,
 // wkeGetWebView gives 0. Thread safety: UI thread only.
 #pragma once
