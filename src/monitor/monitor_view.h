@@ -10,7 +10,7 @@
 // - Article list: `showNewArticle` puts an article a round stored at the top,
 //   `showLiveArticle` adds one a live fetch found (not stored) at the bottom; the list is
 //   cleared or trimmed to a count; `markTopRowAtRoundEnd` marks the top row as the newest
-//   of the round (the window cuts its time to the last five characters, `roundEndTimeCell`).
+//   of the round (the window cuts its time to the clock time, ui/main/article_row.h).
 //   How an article looks is the implementation's choice.
 // - `roundEnded` follows every round's end line, with or without news (the news page tells
 //   when the last round ended); it does nothing unless an implementation wants it.
@@ -66,8 +66,5 @@ class MonitorView : public StatusLines {
   // "\r\n" + text + " - " + the long time text.
   static std::string statusLineText(const std::string& text);
 };
-
-// The last five characters of a time cell: '12/25 10:07' -> '10:07', '5/3 9:07' -> ' 9:07'.
-std::string roundEndTimeCell(const std::string& cell);
 
 }  // namespace zorvqi

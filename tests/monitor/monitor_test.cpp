@@ -211,7 +211,9 @@ TEST_F(MonitorTest, ARoundWhosePlansAllWaitSaysSoBeforeItsEnd) {
     const std::string status = roundView.status();
     const std::size_t said = status.find(kAllPlansWaitingLine);
     EXPECT_EQ(said != std::string::npos, c.said) << status;
-    if (c.said) EXPECT_LT(said, status.find("本轮执行完毕！"));
+    if (c.said) {
+      EXPECT_LT(said, status.find("本轮执行完毕！"));
+    }
   }
 }
 
@@ -281,12 +283,6 @@ TEST_F(MonitorTest, FetchAllTakesUncheckedPlansWhileTheMonitorRuns) {
   ASSERT_TRUE(waitFor([&] { return runner.runs[2].load() == 2; }));
   EXPECT_EQ(runner.runs[1].load(), 2);
   monitor.toggleMonitor("");
-}
-
-TEST(RoundEndTimeCell, KeepsTheLastFiveCharacters) {
-  EXPECT_EQ(roundEndTimeCell("12/25 10:07"), "10:07");
-  EXPECT_EQ(roundEndTimeCell("5/3 9:07"), " 9:07");
-  EXPECT_EQ(roundEndTimeCell("9:07"), "9:07");
 }
 
 }  // namespace

@@ -39,8 +39,10 @@ class RecordingView : public MonitorView {
     });
   }
   void markTopRowAtRoundEnd() override {
+    // As the window does: the newest row keeps its clock time only.
     record("mark-top", [&] {
-      if (!rows_.empty()) rows_.front().time = roundEndTimeCell(rows_.front().time);
+      if (!rows_.empty() && rows_.front().time.size() > 5)
+        rows_.front().time.erase(0, rows_.front().time.size() - 5);
     });
   }
   void ensurePopupWindow() override {

@@ -2,6 +2,7 @@
 
 #include "monitor/monitor_view.h"
 #include "ui/main/article_list_images.h"
+#include "ui/main/article_row.h"
 #include "ui/qtsupport/qt_text.h"
 
 namespace zorvqi::ui {

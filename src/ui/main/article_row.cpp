@@ -23,4 +23,9 @@ ArticleRow liveArticleRow(const NewArticle& article) {
   return row;
 }
 
+std::string roundEndTimeCell(const std::string& cell) {
+  // Time cells hold ASCII only, so five characters are five bytes.
+  return cell.size() <= 5 ? cell : cell.substr(cell.size() - 5);
+}
+
 }  // namespace zorvqi::ui

@@ -26,6 +26,9 @@ struct ArticleRow {
 inline constexpr const char* kLiveRowId = "-1";
 
 ArticleRow roundArticleRow(const NewArticle& article);
+// The time cell of the round's newest row: its last five characters, the clock time
+// ('12/25 10:07' -> '10:07', '5/3 9:07' -> ' 9:07').
+std::string roundEndTimeCell(const std::string& cell);
 ArticleRow liveArticleRow(const NewArticle& article);
 
 }  // namespace zorvqi::ui
