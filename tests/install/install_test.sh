@@ -25,7 +25,8 @@ icons=()
 for size in 16 22 24 32 48 64 128 256; do icons+=("share/icons/hicolor/${size}x${size}/apps/zorvqi.png"); done
 for file in bin/zorvqi bin/zorvqi-cli lib/zorvqi/gzip.dll lib/zorvqi/ewe.dll share/zorvqi/zorv.db \
   share/zorvqi/zorvqi.ini share/applications/zorvqi.desktop share/icons/hicolor/scalable/apps/zorvqi.svg \
-  lib/systemd/user/zorvqi-watch.service "${icons[@]}"; do
+  lib/systemd/user/zorvqi-watch.service share/man/man1/zorvqi.1.gz share/man/man1/zorvqi-cli.1.gz \
+  share/doc/zorvqi/copyright share/doc/zorvqi/changelog.gz "${icons[@]}"; do
   [ -f "$prefix/$file" ] || fail "$file not installed"
 done
 for exe in bin/zorvqi bin/zorvqi-cli; do [ -x "$prefix/$exe" ] || fail "$exe not executable"; done
@@ -33,10 +34,29 @@ file "$prefix/share/icons/hicolor/22x22/apps/zorvqi.png" | grep -q 'PNG image da
   fail "22x22 icon is not a 22 x 22 PNG"
 iconv -f GBK -t UTF-8 "$prefix/share/zorvqi/zorvqi.ini" | grep -q '^\[配置\]' || fail "shipped zorvqi.ini is not GBK"
 
-# The modules load with what they link against.
+# The modules load with what they link against, libc named among it (a shared object without
+# it is a packaging error).
 for module in gzip.dll ewe.dll; do
   ! ldd "$prefix/lib/zorvqi/$module" | grep -q 'not found' || fail "$module misses a library"
+  readelf -d "$prefix/lib/zorvqi/$module" | grep -q 'NEEDED.*\[libc\.so' || fail "$module not linked against libc"
 done
+
+# The manual pages read as pages of section 1 without a formatting complaint; they and the
+# changelog are compressed without a name or time stamp, as Debian wants them.
+for page in zorvqi zorvqi-cli; do
+  file=$prefix/share/man/man1/$page.1.gz
+  gzip -lv "$file" >/dev/null || fail "$page.1.gz is not gzip"
+  zcat "$file" | head -1 | grep -q "^\.TH ${page^^} 1 " || fail "$page.1.gz is not a section 1 page"
+  complaints=$(zcat "$file" | LC_ALL=C.UTF-8 groff -man -Tutf8 -ww -z 2>&1)
+  [ -z "$complaints" ] || fail "$page.1: $complaints"
+done
+for file in share/man/man1/zorvqi.1.gz share/doc/zorvqi/changelog.gz; do
+  [ "$(od -An -tx1 -j3 -N5 "$prefix/$file" | tr -d ' ')" = 0000000000 ] ||
+    fail "$file carries a name or a time stamp"
+done
+grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' \
+  "$prefix/share/doc/zorvqi/copyright" || fail "copyright is not in the machine-readable format"
+zcat "$prefix/share/doc/zorvqi/changelog.gz" | head -1 | grep -q '^zorvqi (' || fail "changelog has no zorvqi entry"
 
 # Paths are the install prefix's, whatever the prefix was at configure time.
 entry=$prefix/share/applications/zorvqi.desktop
