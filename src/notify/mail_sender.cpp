@@ -45,7 +45,10 @@ Delivery MailSender::sendReminderMail(const RoundDigest& digest) const {
     case SmtpOutcome::NoTls:
       return said("邮件通知失败：服务器不支持加密连接", false);
     case SmtpOutcome::ConnectFailed:
-      return said(kConnectFailedLine, false);
+      // The connection or the login failed: the line keeps the program's words and adds why.
+      return said(result.cause.empty() ? std::string(kConnectFailedLine)
+                                       : std::string(kConnectFailedLine) + "：" + result.cause,
+                  false);
     case SmtpOutcome::Refused:
       return said("邮件通知失败：" + result.cause, false);
   }

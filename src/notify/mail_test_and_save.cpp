@@ -14,13 +14,9 @@ namespace {
 const char* const kServerAddressKey = "发件服务器地址";
 const char* const kCertificateKey = "发件服务器证书";
 
-// configItem never writes an empty value; emptying a box must still undo the stored one.
-void writeOrRemove(const SettingsFile& settings, const char* key, const std::string& value) {
-  if (!value.empty()) {
-    configItem(settings, key, value);
-  } else {
-    settings.remove(kConfigSection, key);
-  }
+// Emptying a box must undo the stored value, so an empty one removes the key.
+bool writeOrRemove(const SettingsFile& settings, const char* key, const std::string& value) {
+  return value.empty() ? settings.remove(kConfigSection, key) : settings.write(kConfigSection, key, value);
 }
 
 // Runs `work` on a helper thread; the calling thread waits through its pump meanwhile.
@@ -55,37 +51,49 @@ MailTestResult MailTestAndSave::testAndSaveMail(const MailAccountFields& fields)
   const BusyScope scope(busy_);
   if (!scope.entered()) return MailTestResult::Busy;
 
-  const bool loggedIn = loginWorks(fields);
-  if (loggedIn) {
-    saveMailAccount(settings_, fields);
+  const SmtpResult login = loginResult(fields);
+  const bool loggedIn = login.outcome == SmtpOutcome::Done;
+  Status saved;
+  if (loggedIn) saved = saveMailAccount(settings_, fields);
+  if (loggedIn && saved) {
     dialogs_.inform("保存成功！");
+  } else if (loggedIn) {
+    dialogs_.message("保存失败：" + saved.cause(), "保存出错", DialogIcon::Error, DialogButtons::Ok);
   } else {
-    dialogs_.message("可能是账号密码不匹配导致的！", "保存出错", DialogIcon::Error, DialogButtons::Ok);
+    const std::string why = login.cause.empty() ? std::string() : "\r\n原因：" + login.cause;
+    dialogs_.message("可能是账号密码不匹配导致的！" + why, "保存出错", DialogIcon::Error, DialogButtons::Ok);
   }
   const RoundDigest current = round_.peek();
   Delivery mailed;
   runWhileWaiting([&] { mailed = sender_.sendReminderMail(current); });
   for (const std::string& line : mailed.lines) status_.appendStatus(line);
-  return loggedIn ? MailTestResult::Saved : MailTestResult::NotSaved;
+  return loggedIn && saved ? MailTestResult::Saved : MailTestResult::NotSaved;
 }
 
-bool MailTestAndSave::loginWorks(const MailAccountFields& fields) {
+SmtpResult MailTestAndSave::loginResult(const MailAccountFields& fields) {
   const std::string domain = gbkReplaceAll(fields.serverEntry, "@", "");
   const auto server = mailServer(fields.serverAddress, domain, fields.certificateFile);
-  if (!server) return false;
+  if (!server) return {SmtpOutcome::ConnectFailed, "发件服务器地址无效"};
   SmtpResult result;
   runWhileWaiting([&] { result = checkSmtpLogin(*server, {fields.account, fields.password}, limits_); });
-  return result.outcome == SmtpOutcome::Done;
+  return result;
 }
 
-void saveMailAccount(const SettingsFile& settings, const MailAccountFields& fields) {
-  configItem(settings, "收件人账号", fields.recipient);
-  configItem(settings, "邮件标题", fields.subject);
-  configItem(settings, "发件人账号", fields.account);
-  configItem(settings, "发件人密码", fields.password);
-  configItem(settings, "发件服务器", decimalText(fields.serverIndex));
-  writeOrRemove(settings, kServerAddressKey, fields.serverAddress);
-  writeOrRemove(settings, kCertificateKey, fields.certificateFile);
+Status saveMailAccount(const SettingsFile& settings, const MailAccountFields& fields) {
+  bool written = true;
+  // As configItem does, an empty value leaves the stored one alone.
+  const auto keep = [&](const char* key, const std::string& value) {
+    if (!value.empty()) written = settings.write(kConfigSection, key, value) && written;
+  };
+  keep("收件人账号", fields.recipient);
+  keep("邮件标题", fields.subject);
+  keep("发件人账号", fields.account);
+  keep("发件人密码", fields.password);
+  keep("发件服务器", decimalText(fields.serverIndex));
+  written = writeOrRemove(settings, kServerAddressKey, fields.serverAddress) && written;
+  written = writeOrRemove(settings, kCertificateKey, fields.certificateFile) && written;
+  if (written) return Status::success();
+  return Status::failure("设置文件无法写入：" + settings.path());
 }
 
 }  // namespace zorvqi

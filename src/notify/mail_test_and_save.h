@@ -8,8 +8,10 @@
 //    index) are written through `configItem` (an empty field leaves its stored value), then
 //    "发件服务器地址" and "发件服务器证书": the entered text, or, when the field is empty, the
 //    key is removed so the presets and the CA store apply again; then the message box
-//    "保存成功！".
-// 3. Not logged in: the box "可能是账号密码不匹配导致的！" titled "保存出错"; nothing is saved.
+//    "保存成功！", or, when the settings file could not be written, "保存失败：" + the cause
+//    titled "保存出错" (the result is then `NotSaved`).
+// 3. Not logged in: the box "可能是账号密码不匹配导致的！" titled "保存出错", followed by
+//    "\r\n原因：" and libcurl's words when it gave some; nothing is saved.
 // 4. Either way the reminder mail is sent with the settings in force (the last load, not the
 //    fields) and the round's current values (normally a count of 0 and an empty text), and
 //    writes its status line.
@@ -47,8 +49,8 @@ struct MailAccountFields {
 
 enum class MailTestResult { Saved, NotSaved, Busy };
 
-// Step 2's writes.
-void saveMailAccount(const SettingsFile& settings, const MailAccountFields& fields);
+// Step 2's writes; a failure names the settings file.
+Status saveMailAccount(const SettingsFile& settings, const MailAccountFields& fields);
 
 class MailTestAndSave {
  public:
@@ -64,7 +66,7 @@ class MailTestAndSave {
   MailTestResult testAndSaveMail(const MailAccountFields& fields);
 
  private:
-  bool loginWorks(const MailAccountFields& fields);
+  SmtpResult loginResult(const MailAccountFields& fields);
 
   const MailSender& sender_;
   const SettingsFile& settings_;

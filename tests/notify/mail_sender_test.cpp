@@ -122,7 +122,15 @@ TEST_P(MailRefusals, ReportTheirLineAndDeliverNothing) {
   load();
   collect({"标题"});
   endRound();
-  EXPECT_EQ(status.lines(), std::vector<std::string>{c.line}) << c.name;
+  // A failed connection or login says why after the line's own words.
+  ASSERT_EQ(status.lines().size(), 1u) << c.name;
+  const std::string line = status.lines()[0];
+  EXPECT_TRUE(line.starts_with(c.line)) << c.name << ": " << line;
+  if (std::string_view(c.line) == kConnectFailed) {
+    EXPECT_GT(line.size(), std::string_view(kConnectFailed).size() + 3) << c.name << ": no cause";
+  } else {
+    EXPECT_EQ(line, c.line) << c.name;
+  }
   EXPECT_TRUE(server.received().empty()) << c.name;
   if (c.overTls) {
     EXPECT_TRUE(server.events().empty()) << c.name << ": a password went out";

@@ -87,6 +87,18 @@ TEST_F(MailTestAndSaveTest, ALoginSavesTheFieldsAndTheTestMailUsesTheLoadedSetti
   EXPECT_EQ(server.events(), (std::vector<std::string>{"auth LOGIN me ok plain", "auth LOGIN me ok plain"}));
 }
 
+// A settings file that cannot be written is no "保存成功！": the box says what failed.
+TEST_F(MailTestAndSaveTest, ASaveThatCannotBeWrittenSaysSo) {
+  LoopbackSmtpServer server;
+  loadWorkingAccount(server);
+  const SettingsFile unwritable(dir.file("missing-folder/zorvqi.ini"));
+  MailTestAndSave elsewhere{sender, unwritable, dialogs, status, round};
+  EXPECT_EQ(elsewhere.testAndSaveMail(entered(server, "secret")), MailTestResult::NotSaved);
+  ASSERT_EQ(dialogs.shown().size(), 1u);
+  EXPECT_EQ(dialogs.shown()[0].text, "保存失败：设置文件无法写入：" + unwritable.path());
+  EXPECT_EQ(dialogs.shown()[0].title, "保存出错");
+}
+
 TEST_F(MailTestAndSaveTest, AFailedLoginSavesNothingAndTheTestMailStillGoes) {
   LoopbackSmtpServer server;
   loadWorkingAccount(server);
@@ -97,7 +109,8 @@ TEST_F(MailTestAndSaveTest, AFailedLoginSavesNothingAndTheTestMailStillGoes) {
   EXPECT_EQ(stored("发件人密码"), "secret");
   EXPECT_EQ(stored("发件服务器"), "");
   ASSERT_EQ(dialogs.shown().size(), 1u);
-  EXPECT_EQ(dialogs.shown()[0].text, "可能是账号密码不匹配导致的！");
+  EXPECT_EQ(dialogs.shown()[0].text,
+            "可能是账号密码不匹配导致的！\r\n原因：535 5.7.8 Authentication credentials invalid");
   EXPECT_EQ(dialogs.shown()[0].title, "保存出错");
   EXPECT_EQ(status.lines(), std::vector<std::string>{"已发邮件通知（未加密）"});
   EXPECT_EQ(server.received().size(), 1u);

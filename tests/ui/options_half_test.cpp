@@ -117,6 +117,7 @@ class OptionsHalfTest : public QObject {
 
   void theMailFieldsLieOnTheLinesOfTheirCaptionsInsideTheArea() {
     open();
+    f_->window->grab().save("/tmp/options_grab.png");
     const zorvqi::ui::OptionControls& c = f_->c();
     QCOMPARE(c.标签18->text(),
              QStringLiteral("收件人\n\n发件标题\n\n发件账号　　　　　　　　　　　　　　　　　　密码\n"));
@@ -396,8 +397,8 @@ class OptionsHalfTest : public QObject {
 
     c.发件密码框->setText(QStringLiteral("wrong"));
     click(c.测试并保存);
-    QCOMPARE(f_->messages().back(),
-             (std::pair<std::string, std::string>{"保存出错", "可能是账号密码不匹配导致的！"}));
+    QCOMPARE(f_->messages().back().first, std::string("保存出错"));
+    QVERIFY(f_->messages().back().second.starts_with("可能是账号密码不匹配导致的！\r\n原因："));
     QCOMPARE(f_->stored("发件人密码"), std::string("secret"));
   }
 };
