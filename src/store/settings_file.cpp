@@ -43,7 +43,12 @@ std::string SettingsFile::read(std::string_view section, std::string_view key) c
   std::string text;
   if (readWholeFile(path_, text) != FileRead::Ok) return {};
   std::string value = iniValue(text, section, key).value_or("");
-  if (value.size() > kSettingsValueLimit) value.resize(kSettingsValueLimit);
+  if (value.size() <= kSettingsValueLimit) return value;
+  // Cut at a character's start: a half character would read as another one.
+  std::size_t cut = 0;
+  while (cut < value.size() && cut + gbkCharLength(value, cut) <= kSettingsValueLimit)
+    cut += gbkCharLength(value, cut);
+  value.resize(cut);
   return value;
 }
 

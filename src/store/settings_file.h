@@ -2,7 +2,8 @@
 //
 // Contract: the file is not held open; every read and write opens it, does its work and
 // closes it. Sections and keys are found ignoring ASCII case (first match wins). `read`
-// gives a value without its leading and trailing blanks, cut to at most 10,239 bytes;
+// gives a value without its leading and trailing blanks, cut to at most 10,239 bytes at the
+// start of a character;
 // `readAsWritten` gives all of it with its blanks, exactly as written (for a value written
 // back whole, such as the note, whose blanks are the user's and which a cut read would
 // shorten on its next save). A missing file, section or key reads as the empty text. A write replaces the

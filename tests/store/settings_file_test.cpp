@@ -78,7 +78,7 @@ TEST_F(SettingsFileTest, AReadAsWrittenReturnsALongValueUncutWithItsBlanks) {
   const std::string note = std::string(10238, 'a') + "汉字" + std::string(9000, 'c');
   writeFileBytes(path(), "[数据]\r\n内容=  " + note + " \t\r\n[配置]\r\n频率=60\r\n");
   EXPECT_EQ(settings.readAsWritten("数据", "内容"), "  " + note + " \t");
-  EXPECT_EQ(settings.read("数据", "内容"), note.substr(0, kSettingsValueLimit));
+  EXPECT_EQ(settings.read("数据", "内容"), std::string(10238, 'a'));  // the cut never halves 汉
   EXPECT_EQ(settings.readAsWritten("数据", "缺少"), "");
   EXPECT_EQ(settings.readAsWritten("配置", "频率"), "60");
 }
