@@ -146,7 +146,9 @@ TEST_F(MailTestAndSaveTest, ASecondClickWhileTheTestRunsDoesNothing) {
   MailTestAndSave slow{sender, file, dialogs, status, round, SmtpLimits{1500ms, 3000ms}};
   MailTestResult first = MailTestResult::Busy;
   std::thread clicking([&] { first = slow.testAndSaveMail(entered(silent, "secret")); });
-  std::this_thread::sleep_for(300ms);
+  // The first click's login is under way once the server holds its connection.
+  for (int i = 0; i < 2000 && silent.events().empty(); ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_FALSE(silent.events().empty());
   EXPECT_EQ(slow.testAndSaveMail(entered(silent, "secret")), MailTestResult::Busy);
   EXPECT_TRUE(dialogs.shown().empty());
   clicking.join();

@@ -143,7 +143,9 @@ TEST(SmtpClient, ACancelledThreadEndsItsMail) {
     ScopedThreadCancelFlag scope(&flag);
     sent = sendSmtpMail(serverOf(server), {"me", "secret"}, envelope());
   });
-  std::this_thread::sleep_for(200ms);
+  // Cancelled while it waits for the connected server's greeting.
+  for (int i = 0; i < 2000 && server.events().empty(); ++i) std::this_thread::sleep_for(5ms);
+  EXPECT_FALSE(server.events().empty());
   const auto cancelledAt = std::chrono::steady_clock::now();
   flag.cancel();
   sender.join();

@@ -7,7 +7,8 @@
 // STARTTLS with a certificate for 127.0.0.1 made at start (`certificateFile`) and AUTH only
 // over TLS; with `refuseStartTls` it offers STARTTLS and AUTH in the clear but answers
 // STARTTLS with "454 TLS not available"; with neither it never offers STARTTLS. It refuses
-// `refuseRecipient` with a 550; a `silent` server accepts connections and never answers.
+// `refuseRecipient` with a 550; a `silent` server accepts connections and never answers (each
+// one an event "connected").
 // `received` lists the mails it accepted, in order, as it stored them (the subject decoded by
 // Python's email package); `events` the login attempts, one line each ("auth LOGIN me ok
 // tls"). The destructor kills the server.

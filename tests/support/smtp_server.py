@@ -12,7 +12,8 @@ STARTTLS with a self-signed certificate for 127.0.0.1 (DIR/cert.pem) and AUTH on
 With --refuse-starttls it offers STARTTLS and AUTH in the clear, and answers STARTTLS with
 "454 TLS not available" (what a man in the middle can make any server say). Without either it
 never offers STARTTLS and takes AUTH in the clear.
---silent accepts connections and never answers. Runs until it is killed.
+--silent accepts connections and never answers (each connection an event "connected"). Runs
+until it is killed.
 """
 import argparse
 import email
@@ -133,6 +134,7 @@ def run_silent():
     held = []
     while True:
         held.append(listener.accept()[0])
+        log_event("connected")
 
 
 def main():
