@@ -140,7 +140,9 @@ TEST_F(MonitorLockTest, APlantedLockFileIsNeitherFollowedNorChanged) {
     EXPECT_EQ(lock.failure(), c.failure);
     EXPECT_FALSE(lock.held());
     EXPECT_EQ(fs::exists(target), targetExisted);
-    if (targetExisted) EXPECT_EQ(testing::readFileBytes(target), bytes);
+    if (targetExisted) {
+      EXPECT_EQ(testing::readFileBytes(target), bytes);
+    }
   }
 }
 

@@ -51,7 +51,8 @@ class OptionsWindowFixture {
                                              [this] { return categoryList(settings); },
                                              [this] { ++popupsEnsured; },
                                              [this](const std::string& a) { pagesOpened.push_back(a); }});
-            }},
+            },
+            nullptr},
         memory);
     window->prepareOpening(ui::kOptionsMode);
     window->show();
