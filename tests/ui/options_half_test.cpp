@@ -117,7 +117,6 @@ class OptionsHalfTest : public QObject {
 
   void theMailFieldsLieOnTheLinesOfTheirCaptionsInsideTheArea() {
     open();
-    f_->window->grab().save("/tmp/options_grab.png");
     const zorvqi::ui::OptionControls& c = f_->c();
     QCOMPARE(c.标签18->text(),
              QStringLiteral("收件人\n\n发件标题\n\n发件账号　　　　　　　　　　　　　　　　　　密码\n"));
@@ -136,6 +135,54 @@ class OptionsHalfTest : public QObject {
     QVERIFY(c.分组框2->geometry().contains(c.测试并保存->geometry().translated(c.分组框2->pos())));
     QVERIFY(c.分组框2->geometry().bottom() < c.数据库框->y());
     QVERIFY(QRect(QPoint(0, 0), f_->half().area().size()).contains(c.数据库框->geometry()));
+  }
+
+  // Every caption shows whole at the window's size: boxes and buttons as wide as their
+  // captions, the caption block's last line inside its group, the controls on the lines of
+  // their captions, no two controls of a row overlapping, everything above the status bar.
+  void everyCaptionShowsWholeWithItsControlsOnItsLine() {
+    open();
+    const zorvqi::ui::OptionControls& c = f_->c();
+    for (const auto* button : f_->half().area().findChildren<QAbstractButton*>()) {
+      QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(button->objectName()));
+      QVERIFY2(button->height() >= std::min(button->sizeHint().height(), 20),
+               qPrintable(button->objectName()));
+    }
+    QCOMPARE(c.透明标签1->text(),
+             QStringLiteral("关键词筛选（含有关注关键词的资讯将被标记成重点文章。关键词以 < > "
+                            "隔开）\n\n\n\n\n\n\n入库条件\n\n本机提醒\n\n跨屏提醒\n\n弹窗模式"));
+    QVERIFY(c.透明标签1->height() >= c.透明标签1->sizeHint().height());
+    QVERIFY(c.数据库框1->rect().contains(c.透明标签1->geometry()));
+    const int lineHeight = c.透明标签1->fontMetrics().lineSpacing();
+    const auto onLine = [&](const QWidget* control, int line) {
+      return std::abs(control->geometry().center().y() -
+                      (c.透明标签1->y() + line * lineHeight + lineHeight / 2)) <= 2;
+    };
+    const QList<QList<QWidget*>> rows{{c.组合框2, c.组合框3},
+                                      {c.弹窗选择框, c.播放声音框, c.提醒电脑条件},
+                                      {c.邮件选择框, c.微信选择框, c.qq框, c.post框, c.提醒手机条件},
+                                      {c.弹窗模式框, c.按钮1}};
+    const int lines[] = {7, 9, 11, 13};
+    const int captionRight =
+        c.透明标签1->x() + c.透明标签1->fontMetrics().horizontalAdvance(QStringLiteral("入库条件"));
+    for (int r = 0; r < rows.size(); ++r) {
+      for (int i = 0; i < rows[r].size(); ++i) {
+        QWidget* control = rows[r][i];
+        QVERIFY2(onLine(control, lines[r]), qPrintable(control->objectName()));
+        QVERIFY2(c.数据库框1->rect().contains(control->geometry()), qPrintable(control->objectName()));
+        const int leftNeighbour = i == 0 ? captionRight : rows[r][i - 1]->geometry().right();
+        QVERIFY2(leftNeighbour < control->x(), qPrintable(control->objectName()));
+      }
+    }
+    // The label over the condition captions: its upper 25 pixels over the first box's row.
+    const QRect label = c.透明标签2->geometry();
+    QVERIFY(label.top() + 25 > c.提醒电脑条件->geometry().bottom() - 4);
+    QVERIFY(label.top() + 25 < c.提醒手机条件->y() + 4);
+    QVERIFY(label.bottom() >= c.提醒手机条件->geometry().center().y());
+    const QRect aboveStatusBar(0, 0, 713, 466 - 22);
+    for (const QGroupBox* group : {c.栏目分类组, c.数据库框1, c.分组框2, c.数据库框})
+      QVERIFY2(aboveStatusBar.contains(group->geometry()), qPrintable(group->objectName()));
+    QVERIFY(c.数据库框1->geometry().bottom() < c.分组框2->y());
   }
 
   void categoriesPastedWithEmptyLinesSaveAsBracketedNames() {

@@ -11,6 +11,7 @@ namespace zorvqi::ui {
 namespace {
 
 constexpr int kFieldHeight = 22;
+constexpr int kRowHeight = 20;
 
 QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption, QRect at) {
   return named(new QCheckBox(caption, parent), name, at);
@@ -18,6 +19,18 @@ QCheckBox* checkBox(QWidget* parent, const QString& name, const QString& caption
 
 QLineEdit* lineEdit(QWidget* parent, const QString& name, QRect at) {
   return named(new QLineEdit(parent), name, at);
+}
+
+// Boxes left to right from `left`, each as wide as its caption needs, and `last` against the
+// right edge, all `top` down on one row.
+void placeRow(std::initializer_list<QWidget*> boxes, QWidget* last, int left, int right, int top) {
+  constexpr int kGap = 3;
+  for (QWidget* box : boxes) {
+    box->setGeometry(left, top, box->sizeHint().width(), kRowHeight);
+    left += box->width() + kGap;
+  }
+  const int width = last->sizeHint().width();
+  last->setGeometry(right - width, top, width, std::max(kRowHeight, last->height()));
 }
 
 QPlainTextEdit* multiLine(QWidget* parent, const QString& name, QRect at) {
@@ -33,6 +46,12 @@ QLabel* caption(QWidget* parent, const QString& name, QString text, QRect at) {
 }
 
 }  // namespace
+
+QString reminderCaptionsText() {
+  return QStringLiteral(
+      "关键词筛选（含有关注关键词的资讯将被标记成重点文章。关键词以 < > 隔开）\r\n\r\n\r\n\r\n\r\n\r\n\r\n"
+      "入库条件\r\n\r\n本机提醒\r\n\r\n跨屏提醒\r\n\r\n弹窗模式");
+}
 
 QString mailCaptionsText() {
   return QStringLiteral("收件人\r\n\r\n发件标题\r\n\r\n发件账号　　　　　　　　　　　　　　　　　　密码\r\n");
@@ -66,49 +85,64 @@ void OptionControls::createCategoryGroup(QWidget& area) {
 void OptionControls::createReminderGroup(QWidget& area) {
   数据库框1 = named(new QGroupBox(QStringLiteral("关键词预警过滤与分级提醒"), &area),
                     QStringLiteral("数据库框1"), QRect(177, 4, 526, 208));
-  透明标签1 = caption(
-      数据库框1, QStringLiteral("透明标签1"),
-      QStringLiteral("关键词筛选（含有关注关键词的资讯将被标记成重点文章。关键词以 < > 隔开）\r\n\r\n\r\n\r\n"
-                     "\r\n\r\n\r\n入库条件\r\n\r\n本机提醒\r\n\r\n跨屏提醒\r\n\r\n弹窗模式"),
-      QRect(8, 16, 510, 186));
+  透明标签1 = caption(数据库框1, QStringLiteral("透明标签1"), reminderCaptionsText(), QRect(8, 16, 510, 186));
+  // The controls sit on the lines of the caption block, whatever the font's line height: the
+  // keyword boxes on lines 2-3, the two lists on 入库条件 (7), the computer's channels on 本机提醒
+  // (9), the phone's on 跨屏提醒 (11), the popup mode on 弹窗模式 (13). Every box is as wide as
+  // its caption needs; the group grows to hold the block's last line.
+  const QFontMetrics metrics = 透明标签1->fontMetrics();
+  const int lineHeight = metrics.lineSpacing();
+  const int captionLines = static_cast<int>(reminderCaptionsText().count(QStringLiteral("\r\n"))) + 1;
+  透明标签1->resize(510, std::max(captionLines * lineHeight + 2, 透明标签1->sizeHint().height()));
+  const auto lineTop = [&](int line, int height) {
+    return 16 + line * lineHeight + (lineHeight - height) / 2;
+  };
+  const int rowLeft = 8 + metrics.horizontalAdvance(QStringLiteral("入库条件")) + 6;
+  constexpr int kRight = 518;
   透明标签3 = caption(数据库框1, QStringLiteral("透明标签3"), QStringLiteral("关注关键词　　关键词黑名单"),
-                      QRect(8, 34, 300, 16));
+                      QRect(8, 16 + lineHeight, 300, lineHeight));
   // One line each: a keyword text is stored as one settings value, which holds no line break.
-  编辑框1 = lineEdit(数据库框1, QStringLiteral("编辑框1"), QRect(8, 52, 252, 24));
-  编辑框2 = lineEdit(数据库框1, QStringLiteral("编辑框2"), QRect(266, 52, 252, 24));
-  组合框2 = named(new QComboBox(数据库框1), QStringLiteral("组合框2"), QRect(70, 112, 150, 22));
+  const int keywordTop = 16 + 2 * lineHeight + (2 * lineHeight - 24) / 2;
+  编辑框1 = lineEdit(数据库框1, QStringLiteral("编辑框1"), QRect(8, keywordTop, 252, 24));
+  编辑框2 = lineEdit(数据库框1, QStringLiteral("编辑框2"), QRect(266, keywordTop, 252, 24));
+  组合框2 =
+      named(new QComboBox(数据库框1), QStringLiteral("组合框2"), QRect(rowLeft, lineTop(7, 22), 150, 22));
   组合框2->addItems({QStringLiteral("入库所有新文章"), QStringLiteral("仅入库重点文章")});
-  组合框3 = named(new QComboBox(数据库框1), QStringLiteral("组合框3"), QRect(226, 112, 150, 22));
+  组合框3 = named(new QComboBox(数据库框1), QStringLiteral("组合框3"),
+                  QRect(rowLeft + 156, lineTop(7, 22), 150, 22));
   组合框3->addItems(
       {QStringLiteral("有新入库即提醒"), QStringLiteral("有重点文章时才提醒"), QStringLiteral("从不提醒")});
-  弹窗选择框 =
-      checkBox(数据库框1, QStringLiteral("弹窗选择框"), QStringLiteral("弹窗提醒"), QRect(70, 138, 80, 20));
-  播放声音框 =
-      checkBox(数据库框1, QStringLiteral("播放声音框"), QStringLiteral("播放声音"), QRect(150, 138, 80, 20));
-  提醒电脑条件 = checkBox(数据库框1, QStringLiteral("提醒电脑条件"), QStringLiteral("仅提醒重点文章"),
-                          QRect(400, 138, 118, 20));
-  邮件选择框 =
-      checkBox(数据库框1, QStringLiteral("邮件选择框"), QStringLiteral("邮件提醒"), QRect(70, 160, 80, 20));
-  微信选择框 =
-      checkBox(数据库框1, QStringLiteral("微信选择框"), QStringLiteral("微信提醒"), QRect(150, 160, 80, 20));
-  qq框 =
-      checkBox(数据库框1, QStringLiteral("qq框"), QStringLiteral("发到Q群或好友"), QRect(230, 160, 110, 20));
-  post框 = checkBox(数据库框1, QStringLiteral("post框"), QStringLiteral("POST提醒"), QRect(340, 160, 60, 20));
-  提醒手机条件 = checkBox(数据库框1, QStringLiteral("提醒手机条件"), QStringLiteral("仅提醒重点文章"),
-                          QRect(400, 160, 118, 20));
-  // Over both condition boxes' captions: its upper 25 pixels stand for the first, the rest for the second.
-  透明标签2 = named(new QLabel(数据库框1), QStringLiteral("透明标签2"), QRect(418, 136, 100, 46));
+  弹窗选择框 = checkBox(数据库框1, QStringLiteral("弹窗选择框"), QStringLiteral("弹窗提醒"), {});
+  播放声音框 = checkBox(数据库框1, QStringLiteral("播放声音框"), QStringLiteral("播放声音"), {});
+  提醒电脑条件 = checkBox(数据库框1, QStringLiteral("提醒电脑条件"), QStringLiteral("仅提醒重点文章"), {});
+  placeRow({弹窗选择框, 播放声音框}, 提醒电脑条件, rowLeft, kRight, lineTop(9, kRowHeight));
+  邮件选择框 = checkBox(数据库框1, QStringLiteral("邮件选择框"), QStringLiteral("邮件提醒"), {});
+  微信选择框 = checkBox(数据库框1, QStringLiteral("微信选择框"), QStringLiteral("微信提醒"), {});
+  qq框 = checkBox(数据库框1, QStringLiteral("qq框"), QStringLiteral("发到Q群或好友"), {});
+  post框 = checkBox(数据库框1, QStringLiteral("post框"), QStringLiteral("POST提醒"), {});
+  提醒手机条件 = checkBox(数据库框1, QStringLiteral("提醒手机条件"), QStringLiteral("仅提醒重点文章"), {});
+  placeRow({邮件选择框, 微信选择框, qq框, post框}, 提醒手机条件, rowLeft, kRight, lineTop(11, kRowHeight));
+  // Over both condition boxes' captions: its upper 25 pixels stand for the first, the rest for
+  // the second, so it starts 12 pixels above the first row's middle.
+  const QRect computer = 提醒电脑条件->geometry();
+  const int labelTop = computer.center().y() - 12;
+  透明标签2 = named(new QLabel(数据库框1), QStringLiteral("透明标签2"),
+                    QRect(computer.x() + 18, labelTop, kRight - computer.x() - 18,
+                          提醒手机条件->geometry().bottom() + 2 - labelTop));
   透明标签2->setAttribute(Qt::WA_TranslucentBackground);
   透明标签2->setCursor(Qt::PointingHandCursor);
   弹窗模式框 = checkBox(数据库框1, QStringLiteral("弹窗模式框"),
-                        QStringLiteral("有新文章时，弹出的消息窗不自动关闭"), QRect(70, 182, 280, 20));
-  按钮1 = named(new QPushButton(QStringLiteral("保存"), 数据库框1), QStringLiteral("按钮1"),
-                QRect(440, 180, 78, 24));
+                        QStringLiteral("有新文章时，弹出的消息窗不自动关闭"), {});
+  按钮1 = named(new QPushButton(QStringLiteral("保存"), 数据库框1), QStringLiteral("按钮1"));
+  按钮1->resize(std::max(78, 按钮1->sizeHint().width()), 24);
+  placeRow({弹窗模式框}, 按钮1, rowLeft, kRight, lineTop(13, kRowHeight));
+  按钮1->move(按钮1->x(), lineTop(13, 24));
+  数据库框1->resize(526, std::max(208, 透明标签1->geometry().bottom() + 6));
 }
 
 void OptionControls::createMailGroup(QWidget& area) {
   分组框2 = named(new QGroupBox(QStringLiteral("邮件配置"), &area), QStringLiteral("分组框2"),
-                  QRect(177, 213, 526, 95));
+                  QRect(177, std::max(213, 数据库框1->geometry().bottom() + 1), 526, 95));
   标签18 = caption(分组框2, QStringLiteral("标签18"), mailCaptionsText(), QRect(8, 16, 430, 110));
   // The fields sit on the caption block's lines 0, 2 and 4, whatever the font's line height;
   // the password field follows "密码" on line 4.

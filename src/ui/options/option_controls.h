@@ -7,9 +7,13 @@
 // their entries, 发件服务器框 with the preset entries, 发件密码框 masking its text, the mail
 // fields on the lines of their caption block 标签18, the two server fields (发件服务器地址框,
 // 发件服务器证书框) empty under the preset list with captions and tips of their own, and sql框
-// with its opening text. The mail group grows to hold the server fields at the font's line
-// height, and 数据库框 moves under it. 透明标签2 is a transparent label over the captions of
-// the two condition boxes. Behaviour is added by OptionsHalf.
+// with its opening text. The reminder controls sit on the lines of their caption block 透明标签1
+// (the keyword boxes, then 入库条件, 本机提醒, 跨屏提醒 and 弹窗模式), each check box and button
+// as wide as its caption needs, the two condition boxes against the group's right edge; the
+// group grows to show the block's last line. The mail group, under it, grows to hold the
+// server fields at the font's line height, and 数据库框 moves under that. 透明标签2 is a
+// transparent label over the captions of the two condition boxes, its upper 25 pixels over
+// the first. Behaviour is added by OptionsHalf.
 // Thread safety: UI thread only.
 #pragma once
 
@@ -23,7 +27,9 @@
 
 namespace zorvqi::ui {
 
-// The caption block of the mail fields (标签18) and the opening text of sql框.
+// The caption blocks of the reminder controls (透明标签1) and of the mail fields (标签18), and
+// the opening text of sql框.
+QString reminderCaptionsText();
 QString mailCaptionsText();
 QString sqlBoxOpeningText();
 
