@@ -2,10 +2,12 @@
 #include <QPointer>
 #include <QWindow>
 #include <chrono>
+#include <utility>
 
 #include "app/about_page.h"
 #include "app/desktop_program.h"
 #include "base/event_pump.h"
+#include "companion/companion_addresses.h"
 #include "monitor/round_end_reminder.h"
 #include "ui/qtsupport/qt_text.h"
 
@@ -25,6 +27,14 @@ void DesktopProgram::connectWindow() {
   QObject::connect(&w, &ui::MainWindow::exitRequested, &w, [this] { exitProgram(); });
   QObject::connect(&w, &ui::MainWindow::activated, &w, [this] {
     if (parts_.state.reminderPending.isSet()) reminderTray_.resetTray();
+  });
+  // The news page tells the monitor's figures of the moment it is looked at: shown again after
+  // it was hidden, the window has the page asked for anew.
+  QObject::connect(&w, &ui::MainWindow::hidden, &w, [this] { hiddenSinceShown_ = true; });
+  QObject::connect(&w, &ui::MainWindow::shown, &w, [this] {
+    if (!std::exchange(hiddenSinceShown_, false)) return;
+    const std::string newsPage = companion_.baseAddress() + std::string(kNewsPagePath);
+    if (companion_.running() && browser_.loadedAddress().starts_with(newsPage)) browser_.reload();
   });
   QObject::connect(w.退出, &QAction::triggered, &w, [this] { exitProgram(); });
   QObject::connect(w.记住当前界面大小, &QAction::triggered, &w, [this] { rememberWindowSize(); });

@@ -277,6 +277,30 @@ class DesktopExitAndTrayTest : public QObject {
     QVERIFY(lines[2].find("<div id=\"m\"><h3>汐昙监控系统</h3><p id=\"d\">") != std::string::npos);
     QVERIFY(window.isVisible());
   }
+
+  // The news page tells the figures of the moment it is looked at: the window shown again
+  // asks for it anew; another page shown in the box is left as it is.
+  void theNewsPageIsAskedForAgainWhenTheWindowIsShown() {
+    ProgramDirectory dir;
+    makeCompleteDirectory(dir, "");
+    const EweStandinJournal journal(dir.file("ewe.dll"));
+    TestProgram test(dir);
+    QCOMPARE(test.program->start(), StartResult::Started);
+    zorvqi::ui::MainWindow& window = test.program->window();
+    QVERIFY(window.isVisible());
+    for (int shown = 0; shown < 2; ++shown) {
+      window.hide();
+      journal.reset();
+      window.toggleMainWindow();
+      QCOMPARE(journal.lines(), std::vector<std::string>{"wkeReload"});
+    }
+    window.hide();
+    test.program->browser().loadUrl("http://127.0.0.1:9/article.html");
+    journal.reset();
+    window.toggleMainWindow();
+    QVERIFY(window.isVisible());
+    QCOMPARE(journal.lines(), std::vector<std::string>{});
+  }
 };
 
 QTEST_MAIN(DesktopExitAndTrayTest)

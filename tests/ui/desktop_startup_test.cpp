@@ -232,7 +232,9 @@ class DesktopStartupTest : public QObject {
     QVERIFY(test.program->companion().running());
     const std::vector<std::string> lines = journal.lines();
     QVERIFY(!lines.empty());
-    QCOMPARE(lines.front(),
+    QVERIFY(lines.size() >= 2);
+    QCOMPARE(lines[0], "wkeSetStorageDirectory " + dir.file("browser"));
+    QCOMPARE(lines[1],
              "wkeCreateWindow " + std::to_string(reinterpret_cast<std::uintptr_t>(window.浏览器框)));
     QCOMPARE(lines.back(), "wkeLoadURL " + test.program->companion().baseAddress() +
                                "/zt/softnews.php?n=zorvqi&v=2.5&s=win10&m=");

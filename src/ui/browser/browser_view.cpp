@@ -53,11 +53,15 @@ bool BrowserView::create(QWidget* host) {
 }
 
 void BrowserView::loadUrl(std::string_view address) {
-  if (usable()) library_->loadUrl(webView_, gbkToUtf16(address).c_str());
+  if (!usable()) return;
+  library_->loadUrl(webView_, gbkToUtf16(address).c_str());
+  loadedAddress_ = address;
 }
 
 void BrowserView::loadHtml(std::string_view html) {
-  if (usable()) library_->loadHtml(webView_, gbkToUtf16(html).c_str());
+  if (!usable()) return;
+  library_->loadHtml(webView_, gbkToUtf16(html).c_str());
+  loadedAddress_.clear();
 }
 
 void BrowserView::reload() {

@@ -10,7 +10,8 @@
 // command and filter operations each make their one library call, with GBK text turned into
 // UTF-16; before a view exists, or once its host window is gone, they do nothing. The
 // message filter gets every message the library reports for the view; its result goes back
-// to the library (0 leaves the message to the view).
+// to the library (0 leaves the message to the view). `loadedAddress` is the address of the
+// last `loadUrl` (GBK), empty after a `loadHtml`: what the program last asked the box to show.
 // Thread safety: UI thread only.
 #pragma once
 
@@ -19,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "ui/browser/browser_library.h"
@@ -52,6 +54,7 @@ class BrowserView {
   void setMessageFilter(MessageFilter filter);
 
   bool created() const { return webView_ != nullptr; }
+  const std::string& loadedAddress() const { return loadedAddress_; }
   // The view's own window, while it exists.
   QWidget* viewWindow() const { return viewWindow_; }
 
@@ -66,6 +69,7 @@ class BrowserView {
   wkeWebView webView_ = nullptr;
   wkeNativeWindow viewHandle_ = 0;
   MessageFilter filter_;
+  std::string loadedAddress_;
 };
 
 }  // namespace zorvqi::ui

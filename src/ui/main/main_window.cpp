@@ -194,6 +194,16 @@ void MainWindow::popUpBrowserMenu(QPoint screenPosition) {
   右击浏览器->popup(screenPosition);
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  emit shown();
+}
+
+void MainWindow::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  emit hidden();
+}
+
 void MainWindow::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   applyResizeRules(*this, size());

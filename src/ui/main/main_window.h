@@ -106,8 +106,13 @@ class MainWindow : public QWidget, public StatusLines {
  signals:
   void exitRequested();
   void activated();
+  // The window has become visible (shown from the tray, by the hot key, restored) or hidden.
+  void shown();
+  void hidden();
 
  protected:
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
