@@ -198,7 +198,8 @@ class BenchView : public MonitorView {
   }
   void markTopRowAtRoundEnd() override {
     std::lock_guard lock(mutex_);
-    if (!rows_.empty()) rows_.front().time = roundEndTimeCell(rows_.front().time);
+    if (!rows_.empty() && rows_.front().time.size() > 5)
+      rows_.front().time.erase(0, rows_.front().time.size() - 5);
   }
   void ensurePopupWindow() override {}
   void addPopupRow(const std::string&, const std::string&, bool) override {}
