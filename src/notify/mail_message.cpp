@@ -11,10 +11,17 @@
 namespace zorvqi {
 namespace {
 
-// 48 bytes make 64 base64 characters: with "=?GBK?B?" and "?=" an encoded word of 74; 45 make
-// 60, and with "=?UTF-8?B?" and "?=" a word of 72.
-constexpr std::size_t kGbkWordBytes = 48;
-constexpr std::size_t kUtf8WordBytes = 45;
+// A header line holds at most 76 characters: the first holds "Subject: " before its word, each
+// folded one a space.
+constexpr std::size_t kLineLimit = 76;
+constexpr std::size_t kFirstLineLead = 9;  // "Subject: "
+constexpr std::size_t kFoldedLineLead = 1;
+
+// The bytes an encoded word may carry on a line that starts with `lead` characters: every 3
+// bytes take 4 base64 characters besides the word's prefix and its closing "?=".
+std::size_t wordBytesAfter(std::size_t lead, std::string_view prefix) {
+  return (kLineLimit - lead - prefix.size() - 2) / 4 * 3;
+}
 
 std::size_t utf8CharLength(std::string_view text, std::size_t pos) {
   std::size_t end = pos + 1;
@@ -83,10 +90,10 @@ std::string encodedSubject(std::string_view subject, MailCharset charset) {
   const bool utf8 = charset == MailCharset::Utf8;
   const std::string bytes = utf8 ? gbkToUtf8(subject) : std::string(subject);
   const std::string_view prefix = utf8 ? "=?UTF-8?B?" : "=?GBK?B?";
-  const std::size_t wordBytes = utf8 ? kUtf8WordBytes : kGbkWordBytes;
   std::string out;
   std::size_t start = 0;
   while (start < bytes.size()) {
+    const std::size_t wordBytes = wordBytesAfter(out.empty() ? kFirstLineLead : kFoldedLineLead, prefix);
     std::size_t end = start;
     while (end < bytes.size()) {
       const std::size_t length = utf8 ? utf8CharLength(bytes, end) : gbkCharLength(bytes, end);

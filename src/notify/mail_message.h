@@ -7,8 +7,8 @@
 // character GBK lacks (a four-byte code, charset.h) subject and body go in UTF-8 and the mail
 // declares UTF-8, so no character is lost. Line breaks in the addresses are dropped so a header
 // cannot be split. `encodedSubject` is the subject as RFC 2047 encoded words ("=?GBK?B?...?="
-// or "=?UTF-8?B?...?="), each at most 75 characters and never splitting a character, folded
-// with "\r\n ".
+// or "=?UTF-8?B?...?="), never splitting a character, folded with "\r\n " so that no line of
+// the Subject header, the first with "Subject: " included, passes 76 characters.
 // `mailDateText` is the RFC 5322 date of a local time with the local offset from UTC
 // ("Tue, 05 Mar 2024 10:07:00 +0800"). `newMessageId` is "<" + time + "." + 16 random
 // hexadecimal digits + "@" + the sender's domain + ">".

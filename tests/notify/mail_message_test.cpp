@@ -68,6 +68,10 @@ TEST(MailMessage, SubjectWordsStayShortAndNeverSplitACharacter) {
   EXPECT_GT(words, 1u);
   EXPECT_EQ(joined, subject);
   EXPECT_EQ(std::count(encoded.begin(), encoded.end(), '\n'), static_cast<long>(words - 1));
+  // As the header writes it, no line passes 76 characters, the first with its name included.
+  const std::string header = "Subject: " + encoded + "\r\n";
+  for (std::size_t from = 0, end; (end = header.find("\r\n", from)) != std::string::npos; from = end + 2)
+    EXPECT_LE(end - from, 76u) << header.substr(from, end - from);
   EXPECT_EQ(encodedSubject(""), "");
   EXPECT_EQ(encodedSubject("\xb7\xa2"), "=?GBK?B?" + base64Encode("\xb7\xa2") + "?=");
 }
