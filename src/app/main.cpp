@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QSessionManager>
 #include <cstdio>
+#include <cstring>
 
 #include "app/desktop_program.h"
 #include "app/round_reminders.h"
@@ -28,6 +29,19 @@
 
 namespace {
 
+constexpr const char* kUsage =
+    "usage: zorvqi [--dir DIR]\n"
+    "  --dir DIR   keep zorv.db, zorvqi.ini and the rest in DIR instead of the data directory\n"
+    "  --help      print this text and end\n"
+    "The headless monitor and the other commands: zorvqi-cli --help\n";
+
+bool asksForHelp(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) return true;
+  }
+  return false;
+}
+
 // `--dir DIR` names the one directory of everything; without it an installed program keeps
 // its data in the user's data directory.
 void chooseProgramDirs(const QStringList& args) {
@@ -43,6 +57,11 @@ void chooseProgramDirs(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Asked from a terminal, the program answers there instead of opening its window.
+  if (asksForHelp(argc, argv)) {
+    std::fputs(kUsage, stdout);
+    return 0;
+  }
   zorvqi::app::preferX11WhereAvailable();
   zorvqi::ui::prepareForBrowserLibrary();
   QApplication app(argc, argv);

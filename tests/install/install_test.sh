@@ -30,6 +30,9 @@ for file in bin/zorvqi bin/zorvqi-cli lib/zorvqi/gzip.dll lib/zorvqi/ewe.dll sha
   [ -f "$prefix/$file" ] || fail "$file not installed"
 done
 for exe in bin/zorvqi bin/zorvqi-cli; do [ -x "$prefix/$exe" ] || fail "$exe not executable"; done
+# Asked for help, the desktop program answers on the terminal and opens no window.
+help=$(QT_QPA_PLATFORM=offscreen timeout 10 "$prefix/bin/zorvqi" --help) || fail "zorvqi --help did not end with 0"
+case "$help" in "usage: zorvqi"*) ;; *) fail "zorvqi --help printed no usage: $help" ;; esac
 file "$prefix/share/icons/hicolor/22x22/apps/zorvqi.png" | grep -q 'PNG image data, 22 x 22' ||
   fail "22x22 icon is not a 22 x 22 PNG"
 iconv -f GBK -t UTF-8 "$prefix/share/zorvqi/zorvqi.ini" | grep -q '^\[配置\]' || fail "shipped zorvqi.ini is not GBK"
