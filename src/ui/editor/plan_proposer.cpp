@@ -1,6 +1,5 @@
 #include "ui/editor/plan_proposer.h"
 
-#include <QApplication>
 #include <atomic>
 #include <chrono>
 
@@ -10,6 +9,7 @@
 #include "fetch/page_bytes.h"
 #include "ui/editor/box_text.h"
 #include "ui/editor/plan_editor.h"
+#include "ui/qtsupport/busy_cursor.h"
 #include "ui/qtsupport/qt_text.h"
 
 namespace zorvqi::ui {
@@ -27,14 +27,6 @@ QString candidateCaption(const Proposal& proposal) {
   const QString first = proposal.articles.empty() ? QString() : toQString(proposal.articles.front().title);
   return QString::number(proposal.articles.size()) + QStringLiteral("篇：") + first;
 }
-
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 }  // namespace
 

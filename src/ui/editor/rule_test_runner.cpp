@@ -1,6 +1,5 @@
 #include "ui/editor/rule_test_runner.h"
 
-#include <QApplication>
 #include <atomic>
 #include <chrono>
 
@@ -15,6 +14,7 @@
 #include "text/number.h"
 #include "ui/editor/box_text.h"
 #include "ui/editor/rule_panels.h"
+#include "ui/qtsupport/busy_cursor.h"
 #include "ui/qtsupport/qt_text.h"
 
 namespace zorvqi::ui {
@@ -39,15 +39,6 @@ std::string regionPreview(const std::string& region) {
       QStringLiteral("\r\n……（源码共 %1 KB，这里只显示前 200 KB）").arg(region.size() / 1024);
   return region.substr(0, cut) + fromQString(note);
 }
-
-// The busy cursor for as long as the page is awaited.
-class BusyCursor {
- public:
-  BusyCursor() { QApplication::setOverrideCursor(Qt::BusyCursor); }
-  ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-  BusyCursor(const BusyCursor&) = delete;
-  BusyCursor& operator=(const BusyCursor&) = delete;
-};
 
 QString fieldColumnTitle(int n) {
   return QStringLiteral("索引 [") + QString::number(n) + QStringLiteral("] 内容");
