@@ -199,8 +199,8 @@ bool holdsBeyondGbk(std::string_view text) {
   for (std::size_t pos = 0; pos < text.size();) {
     const std::size_t length = gbkCharLength(text, pos);
     if (length == 4) return true;
-    if (length == 2 &&
-        t.gb18030Pair[static_cast<unsigned char>(text[pos]) << 8 | static_cast<unsigned char>(text[pos + 1])])
+    if (length == 2 && t.gb18030Pair[std::size_t{static_cast<unsigned char>(text[pos])} << 8 |
+                                     static_cast<unsigned char>(text[pos + 1])])
       return true;
     pos += length;
   }
