@@ -1,7 +1,7 @@
 // How a transfer checks the certificates of the https hosts it reaches.
 //
 // Contract: every https leg of a transfer, each leg of a redirect on its own, has its
-// certificate checked against the system's CA store and the leg's host. A host the user
+// certificate checked against the machine's CA certificates and the leg's host. A host the user
 // trusts as it is (`信任证书主机`) is taken with whatever certificate it shows: self-signed,
 // expired, or made out to another name. Hosts are compared as libcurl reads an address's host
 // (request_address.h: lower case, IDN form, an IPv6 address without brackets), so a trusted

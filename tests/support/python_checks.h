@@ -1,4 +1,4 @@
-// Checks made by the system's own Python (/usr/bin/python3), independent of the program's code:
+// Checks made by Debian's Python (/usr/bin/python3), independent of the program's code:
 // whether a text is JSON as Python's json module reads it, and HMAC-SHA256 in Base64 as
 // Python's hmac module computes it.
 //
