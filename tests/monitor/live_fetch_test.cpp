@@ -4,6 +4,7 @@
 
 #include "base/clock.h"
 #include "base/event_pump.h"
+#include "monitor/plan_worker_fixture.h"
 #include "monitor/recording_view.h"
 #include "store/plan.h"
 #include "support/page_server.h"
@@ -27,20 +28,7 @@ std::string listItem(int n, const std::string& title) {
 class LiveFetchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    plan->id = 1;
-    plan->name = "演示";
-    plan->url = server.url("/list");
-    plan->gbk = true;
-    plan->headers = "User-Agent:test";
-    plan->rule = "<li><a href=\"(.*?)\">(.*?)</a><span>(\\d*)</span></li>";
-    plan->startMarker = "<ul id=\"list\">";
-    plan->endMarker = "</ul>";
-    plan->urlTemplate = "http://site[1]";
-    plan->urlRefs = scanTemplateRefs(plan->urlTemplate);
-    plan->infoTemplate = "编号[3]";
-    plan->infoRefs = scanTemplateRefs(plan->infoTemplate);
-    plan->titleField = 2;
-    plan->idField = 3;
+    testing::describeListPlan(*plan, server.url("/list"));
     plan->detectMode = 8;
     plan->lastId = 7;
     plan->urlCache = {"http://site/a/1"};

@@ -42,26 +42,31 @@ inline std::string listPage(const std::vector<Item>& items) {
   return page + "</ul></body></html>";
 }
 
+// Plan 1 ("演示", look-up mode) reading the list page at `url` as `listPage` writes it.
+inline void describeListPlan(Plan& plan, const std::string& url) {
+  plan.id = 1;
+  plan.name = "演示";
+  plan.url = url;
+  plan.gbk = true;
+  plan.headers = "User-Agent:test";
+  plan.rule = "<li><a href=\"(.*?)\">(.*?)</a><span>(\\d*)</span></li>";
+  plan.startMarker = "<ul id=\"list\">";
+  plan.endMarker = "</ul>";
+  plan.urlTemplate = "http://site[1]";
+  plan.urlRefs = scanTemplateRefs(plan.urlTemplate);
+  plan.infoTemplate = "编号[3]";
+  plan.infoRefs = scanTemplateRefs(plan.infoTemplate);
+  plan.titleField = 2;
+  plan.idField = 3;
+  plan.detectMode = 5;
+}
+
 class PlanWorkerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     createSqliteFile(dir.file("zorv.db"), shippedSchema() + "INSERT INTO rule (id, name) VALUES (1, 'p');");
     ASSERT_TRUE(db.openStore(dir.file("zorv.db")));
-    plan->id = 1;
-    plan->name = "演示";
-    plan->url = server.url("/list");
-    plan->gbk = true;
-    plan->headers = "User-Agent:test";
-    plan->rule = "<li><a href=\"(.*?)\">(.*?)</a><span>(\\d*)</span></li>";
-    plan->startMarker = "<ul id=\"list\">";
-    plan->endMarker = "</ul>";
-    plan->urlTemplate = "http://site[1]";
-    plan->urlRefs = scanTemplateRefs(plan->urlTemplate);
-    plan->infoTemplate = "编号[3]";
-    plan->infoRefs = scanTemplateRefs(plan->infoTemplate);
-    plan->titleField = 2;
-    plan->idField = 3;
-    plan->detectMode = 5;
+    describeListPlan(*plan, server.url("/list"));
   }
 
   void servePage(const std::vector<Item>& items) {
