@@ -18,6 +18,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
+
+#include "base/jar_cookie.h"
 
 #include "fetch/fetch_limits.h"
 #include "fetch/page_request.h"
@@ -37,7 +40,11 @@ struct FetchReport {
   bool startMarkerFound = false;  // the start marker is empty or in the normalised page
   bool endMarkerFound = false;    // the end marker is empty or after the start marker
   FetchProblem problem = FetchProblem::None;
-  std::string cause;  // empty when nothing went wrong
+  std::string cause;         // empty when nothing went wrong
+  bool notModified = false;  // a 304 answer to a conditional request: no text, no problem
+  std::string etag;          // the answer's validators, empty when none
+  std::string lastModified;
+  std::vector<JarCookie> jarCookiesAfter;  // the cookie engine after the transfer (useCookieJar only)
 };
 
 FetchReport fetchPageWithReport(const PageRequest& request, const FetchLimits& limits = {});

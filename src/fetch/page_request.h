@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "base/jar_cookie.h"
+
 namespace zorvqi {
 
 struct PageRequest {
@@ -24,6 +26,10 @@ struct PageRequest {
   std::string startMarker;
   std::string endMarker;
   std::vector<std::string> trustedHosts;
+  std::string ifNoneMatch;      // sent as If-None-Match when not empty
+  std::string ifModifiedSince;  // sent as If-Modified-Since when not empty
+  bool useCookieJar = false;    // the jar's cookies go through libcurl's cookie engine
+  std::vector<JarCookie> jarCookies;
 
   bool isPost() const { return postSwitch == 1; }
 };

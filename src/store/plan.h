@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "store/plan_options.h"
 #include "text/template_refs.h"
 
 namespace zorvqi {
@@ -49,6 +50,7 @@ struct Plan {
   bool post = false;        // from `postinfo`
   std::string postData;     // from `postinfo`
   int decodeMode = 0;       // `tcode`
+  PlanOptions options;      // from table `planoptions`
 
   // Runtime state of the look-up mode, empty after every load: the recent addresses of the
   // plan, each whole (an address is seen only when it is in the set exactly).
