@@ -95,6 +95,8 @@ std::string healthLine(HealthNewsKind news, int planId, const std::string& planN
   const std::string plan = "方案" + decimalText(planId) + "（" + planName + "）";
   switch (news) {
     case HealthNewsKind::Failing:
+      // A lapsed login is mended in the browser box, not by waiting: the line says how.
+      if (health.outcome == "login") return plan + "登录可能已过期，请右击方案选择“在浏览器中登录”";
       return plan + "连续" + decimalText(health.failingRuns) + "轮失败：" + health.cause;
     case HealthNewsKind::Recovered:
       return plan + "已恢复";

@@ -18,7 +18,8 @@
 //   nothing). Time comes from the program clock (base/clock.h); a wait is kept in seconds on
 //   its scale (base/clock_seconds.h). A Retry-After already past starts no wait.
 // - `healthLine` is the status line of a piece of news: "方案N（name）连续K轮失败：cause" (K
-//   the failing runs so far),
+//   the failing runs so far; for the outcome "login" instead
+//   "方案N（name）登录可能已过期，请右击方案选择“在浏览器中登录”"),
 //   "方案N（name）已恢复", "方案N（name）的网站要求稍后再访问，T 之前跳过".
 // Thread safety: `nextHealth` and `healthLine` are pure; a keeper is used from any thread.
 #pragma once

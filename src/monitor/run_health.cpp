@@ -18,7 +18,7 @@ std::string_view addressPath(std::string_view address) {
 }
 
 bool looksLikeLogin(const FetchReport& report, const Plan& plan) {
-  if (plan.cookie.empty()) return false;
+  if (plan.cookie.empty() && !plan.options.cookieJar) return false;
   return report.passwordForm || gbkContains(addressPath(report.finalAddress), "login", Case::Ignore);
 }
 

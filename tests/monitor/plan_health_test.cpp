@@ -167,6 +167,11 @@ TEST(PlanHealth, TheLinesNameThePlanAndTheCause) {
   health.failingRuns = 3;
   EXPECT_EQ(healthLine(HealthNewsKind::Failing, 4, "论坛", health), "方案4（论坛）连续3轮失败：HTTP 404");
   EXPECT_EQ(healthLine(HealthNewsKind::Recovered, 4, "论坛", health), "方案4（论坛）已恢复");
+  PlanHealth login = health;
+  login.outcome = "login";
+  EXPECT_EQ(healthLine(HealthNewsKind::Failing, 4, "论坛", login),
+            "方案4（论坛）登录可能已过期，请右击方案选择“在浏览器中登录”");
+  EXPECT_EQ(healthLine(HealthNewsKind::Recovered, 4, "论坛", login), "方案4（论坛）已恢复");
   health.waitUntil = clockSeconds({2024, 3, 5, 10, 7, 0});
   EXPECT_EQ(healthLine(HealthNewsKind::Waiting, 4, "论坛", health),
             "方案4（论坛）的网站要求稍后再访问，2024-3-5 10:7:0 之前跳过");

@@ -76,6 +76,9 @@ TEST(JudgeRun, APasswordFormIsALoginOnlyForAPlanThatSendsACookie) {
   EXPECT_EQ(verdictName(judgeRun(report, plan, RegionStatus::Ready, 0)), "no-match");
   plan.cookie = "sid=1";
   EXPECT_EQ(verdictName(judgeRun(report, plan, RegionStatus::Ready, 0)), "login");
+  Plan jarPlan;
+  jarPlan.options.cookieJar = true;
+  EXPECT_EQ(verdictName(judgeRun(report, jarPlan, RegionStatus::Ready, 0)), "login");
 }
 
 }  // namespace
