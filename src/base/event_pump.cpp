@@ -4,26 +4,29 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <vector>
 
 #include "base/cancel_flag.h"
 
 namespace zorvqi {
 namespace {
 
-constexpr std::chrono::milliseconds kLongestSleep{10};
+// Far deadlines are slept towards in steps of a day, which keeps the arithmetic in range.
+constexpr std::chrono::hours kLongestSleep{24};
 
 std::atomic<bool> stopping{false};
 std::mutex wakeMutex;
 std::condition_variable wakeSignal;
-unsigned long wakeGeneration = 0;
+std::atomic<std::uint64_t> wakeGeneration{0};
+std::vector<const std::function<void()>*> wakeHooks;  // guarded by wakeMutex
 
 class SleepingPump : public EventPump {
  public:
   WaitResult waitUntil(const std::function<bool()>& condition, Deadline deadline) override {
     for (;;) {
+      const std::uint64_t seen = wakeCount();
       if (auto outcome = waitOutcome(condition, deadline)) return *outcome;
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
-      sleepUntilWoken(std::clamp(left, std::chrono::milliseconds{1}, kLongestSleep));
+      sleepUntilWoken(seen, nextCheck(condition, deadline));
     }
   }
 };
@@ -49,18 +52,42 @@ std::optional<WaitResult> waitOutcome(const std::function<bool()>& condition, De
   return std::nullopt;
 }
 
-void sleepUntilWoken(std::chrono::milliseconds timeout) {
+Deadline nextCheck(const std::function<bool()>& condition, Deadline deadline) {
+  const Deadline now = SteadyClock::now();
+  const Deadline latest = now + (condition ? Deadline::duration(kLongestUnwokenSleep) : kLongestSleep);
+  return std::min(deadline, latest);
+}
+
+std::uint64_t wakeCount() {
+  return wakeGeneration.load(std::memory_order_acquire);
+}
+
+void sleepUntilWoken(std::uint64_t seen, Deadline until) {
   std::unique_lock lock(wakeMutex);
-  const unsigned long seen = wakeGeneration;
-  wakeSignal.wait_for(lock, timeout, [&] { return wakeGeneration != seen; });
+  wakeSignal.wait_until(lock, until, [seen] { return wakeCount() != seen; });
+}
+
+void sleepUntilWoken(std::chrono::milliseconds timeout) {
+  sleepUntilWoken(wakeCount(), SteadyClock::now() + timeout);
 }
 
 void wakeAllWaits() {
   {
     std::lock_guard lock(wakeMutex);
-    ++wakeGeneration;
+    wakeGeneration.fetch_add(1, std::memory_order_acq_rel);
+    for (const std::function<void()>* wake : wakeHooks) (*wake)();
   }
   wakeSignal.notify_all();
+}
+
+WakeHook::WakeHook(std::function<void()> wake) : wake_(std::move(wake)) {
+  std::lock_guard lock(wakeMutex);
+  wakeHooks.push_back(&wake_);
+}
+
+WakeHook::~WakeHook() {
+  std::lock_guard lock(wakeMutex);
+  wakeHooks.erase(std::find(wakeHooks.begin(), wakeHooks.end(), &wake_));
 }
 
 void beginProgramStop() {

@@ -5,14 +5,21 @@
 // calling thread's cancel flag (cancel_flag.h) is set, or the program has begun to stop. The
 // condition is checked first, so a wait whose condition already holds returns at once.
 // A pump may do other work meanwhile: the desktop's UI-thread pump runs window events, the
-// default pump only sleeps. A wait never sleeps more than 10 ms between two checks of its
-// condition, and `wakeAllWaits` makes sleeping waits check at once.
+// default pump only sleeps. Between two checks a wait sleeps until `wakeAllWaits` is called
+// or its deadline comes, so whoever makes a condition true calls `wakeAllWaits` afterwards
+// (setting a cancel flag, ending a tracked thread and releasing the store lock do). A wake
+// that comes between a check and the sleep is not lost: the pump notes the wake count before
+// it checks (`wakeCount`) and sleeps only while the count is unchanged. As a safety net a wait
+// with a condition checks it again at least once a second; a pause (no condition) sleeps to
+// its deadline.
 //
 // Thread safety: each thread has its own pump (`setThreadPump`); the functions here may be
 // called from any thread. `beginProgramStop` is final for the process (tests may clear it).
+// A `WakeHook` is called from the waking thread, under the wake lock: it must not wait.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 
@@ -37,9 +44,32 @@ void setThreadPump(EventPump* pump);
 // Pumps call it between their rounds of work.
 std::optional<WaitResult> waitOutcome(const std::function<bool()>& condition, Deadline deadline);
 
-// Sleeps until another thread wakes the waits or `timeout` passes (the sleeping pump's step).
+// The longest a wait with a condition sleeps between two checks when nobody wakes it.
+inline constexpr std::chrono::seconds kLongestUnwokenSleep{1};
+
+// When a wait with this condition (empty: a pause) and deadline checks again at the latest.
+Deadline nextCheck(const std::function<bool()>& condition, Deadline deadline);
+
+// How many times the waits have been woken so far.
+std::uint64_t wakeCount();
+// Sleeps until the wake count differs from `seen` or `until` passes (the sleeping pump's step).
+void sleepUntilWoken(std::uint64_t seen, Deadline until);
+// Sleeps until the next wake or until `timeout` passes.
 void sleepUntilWoken(std::chrono::milliseconds timeout);
 void wakeAllWaits();
+
+// While it lives, `wakeAllWaits` also calls `wake` (a pump whose sleep is not the wake lock's,
+// such as an event loop, ends its sleep there).
+class WakeHook {
+ public:
+  explicit WakeHook(std::function<void()> wake);
+  ~WakeHook();
+  WakeHook(const WakeHook&) = delete;
+  WakeHook& operator=(const WakeHook&) = delete;
+
+ private:
+  std::function<void()> wake_;
+};
 
 void beginProgramStop();
 bool programStopping();

@@ -50,17 +50,15 @@ sigset_t stopSignals() {
   return set;
 }
 
-// Waits for SIGINT or SIGTERM (blocked in every thread of the process) until `finished`.
+// Sleeps until SIGINT or SIGTERM (blocked in every thread of the process). The main thread
+// sends this thread SIGTERM itself once the rounds have `finished`, which ends it without a stop.
 void watchForStop(const sigset_t& set, const std::atomic<bool>& finished, CancelFlag& stop,
                   Monitor& monitor) {
-  const timespec step{0, 100 * 1000 * 1000};
-  while (!finished.load()) {
-    if (sigtimedwait(&set, nullptr, &step) > 0) {
-      stop.cancel();
-      monitor.abandonAll();
-      return;
-    }
-  }
+  int signal = 0;
+  sigwait(&set, &signal);
+  if (finished.load()) return;
+  stop.cancel();
+  monitor.abandonAll();
 }
 
 }  // namespace
@@ -89,6 +87,7 @@ int runWatchCommand(ProgramState& state, const Args& args) {
     end = headless.monitor().runRounds(Selection::Checked, textToInt32(interval), true);
   }
   finished.store(true);
+  pthread_kill(watcher.native_handle(), SIGTERM);
   watcher.join();
   headless.view().flush();
   return end != RoundsEnd::Refused ? kExitDone : kExitFailed;

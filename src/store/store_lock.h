@@ -2,13 +2,15 @@
 //
 // Contract: `acquire` returns true once the calling thread holds the lock. While another
 // thread holds it, the caller waits through its thread's event pump (base/event_pump.h),
-// trying again at least every 10 ms, so a waiting UI thread keeps its windows working. The
-// wait gives up, and `acquire` returns false, when the program begins to stop or the calling
-// worker is cancelled. The lock is not recursive: a holder never acquires it again, and never
-// pumps events, calls a port or shows a dialog while it holds it.
+// trying again when the holder releases it (`release` wakes the waits when anyone waits), so a
+// waiting UI thread keeps its windows working. The wait gives up, and `acquire` returns false,
+// when the program begins to stop or the calling worker is cancelled. The lock is not
+// recursive: a holder never acquires it again, and never pumps events, calls a port or shows a
+// dialog while it holds it.
 // Thread safety: any thread may acquire; only the holder releases.
 #pragma once
 
+#include <atomic>
 #include <mutex>
 
 namespace zorvqi {
@@ -16,10 +18,11 @@ namespace zorvqi {
 class StoreLock {
  public:
   bool acquire();
-  void release() { mutex_.unlock(); }
+  void release();
 
  private:
   std::mutex mutex_;
+  std::atomic<int> waiting_{0};
 };
 
 // Holds the lock for one scope, if `acquire` succeeded.
