@@ -1,10 +1,16 @@
 // ewe.dll on Qt WebEngine: the exported wke* functions of ewe.h.
 #include <dlfcn.h>
 
+#include <cstdint>
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QNetworkCookie>
 #include <QString>
 #include <QUrl>
+#include <QWebEngineContextMenuRequest>
+#include <QWebEngineCookieStore>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -54,6 +60,39 @@ bool& profileMade() {
   return made;
 }
 
+struct CookieWatch {
+  wkeCookieWatcher watcher = nullptr;
+  void* param = nullptr;
+};
+
+CookieWatch& cookieWatch() {
+  static CookieWatch watch;
+  return watch;
+}
+
+void tellCookieWatcher(const QNetworkCookie& cookie, bool removed) {
+  const CookieWatch watch = cookieWatch();
+  if (!watch.watcher) return;
+  const QByteArray domain = cookie.domain().toUtf8();
+  const QByteArray path = cookie.path().toUtf8();
+  const QByteArray name = cookie.name();
+  const QByteArray value = cookie.value();
+  const std::int64_t expiry = cookie.isSessionCookie() ? 0 : cookie.expirationDate().toSecsSinceEpoch();
+  const wkeCookie told{domain.constData(),         path.constData(), name.constData(),
+                       value.constData(),          expiry,           cookie.isSecure() ? 1 : 0,
+                       cookie.isHttpOnly() ? 1 : 0};
+  watch.watcher(watch.param, &told, removed ? 1 : 0);
+}
+
+// Every change of the store goes to whichever watcher is set at that moment.
+void watchCookieStore(QWebEngineProfile& profile) {
+  QWebEngineCookieStore* store = profile.cookieStore();
+  QObject::connect(store, &QWebEngineCookieStore::cookieAdded, store,
+                   [](const QNetworkCookie& cookie) { tellCookieWatcher(cookie, false); });
+  QObject::connect(store, &QWebEngineCookieStore::cookieRemoved, store,
+                   [](const QNetworkCookie& cookie) { tellCookieWatcher(cookie, true); });
+}
+
 // One profile for every view of the process, kept in the storage directory (by default
 // "browser" beside the library): logins made in the box (their cookies) outlive the program;
 // the HTTP cache stays in memory so the directory does not fill.
@@ -67,6 +106,9 @@ QWebEngineProfile* sharedProfile() {
     made->setCachePath(directory + QStringLiteral("/cache"));
     made->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
     made->setPersistentCookiesPolicy(QWebEngineProfile::ForcePersistentCookies);
+    watchCookieStore(*made);
+    // A watcher set before the first view learns the stored cookies now.
+    if (cookieWatch().watcher) made->cookieStore()->loadAllCookies();
     return made;
   }();
   return profile;
@@ -81,6 +123,17 @@ void openNewWindowsInPlace(QWebEngineView& web) {
                      const QString scheme = url.scheme().toLower();
                      if (scheme == QLatin1String("http") || scheme == QLatin1String("https")) web.load(url);
                    });
+}
+
+// The page's report of the last right-button press in the view, when it is about that press
+// (made where the press was) and found a link there.
+const QWebEngineContextMenuRequest* linkRequestOf(wkeWebView view) {
+  auto* web = webViewOf(view);
+  if (!web) return nullptr;
+  const QWebEngineContextMenuRequest* request = web->lastContextMenuRequest();
+  const std::optional<QPoint> press = ViewObject::from(view)->rightPress();
+  if (!request || !press || request->position() != *press || request->linkUrl().isEmpty()) return nullptr;
+  return request;
 }
 
 }  // namespace
@@ -140,6 +193,26 @@ void wkeExecCommand(wkeWebView view, const char16_t* command, const char16_t*) {
 
 void wkeWindowMessageFilter(wkeWebView view, wkeMessageFilter filter) {
   if (view) ViewObject::from(view)->setFilter(filter);
+}
+
+void wkeWatchCookies(wkeCookieWatcher watcher, void* param) {
+  cookieWatch() = CookieWatch{watcher, param};
+  if (watcher && profileMade()) sharedProfile()->cookieStore()->loadAllCookies();
+}
+
+const char16_t* wkeGetURL(wkeWebView view) {
+  auto* web = webViewOf(view);
+  return web ? ViewObject::from(view)->keep(web->url().toString()) : u"";
+}
+
+const char16_t* wkeGetContextLinkURL(wkeWebView view) {
+  const QWebEngineContextMenuRequest* request = linkRequestOf(view);
+  return request ? ViewObject::from(view)->keep(request->linkUrl().toString()) : u"";
+}
+
+const char16_t* wkeGetContextLinkText(wkeWebView view) {
+  const QWebEngineContextMenuRequest* request = linkRequestOf(view);
+  return request ? ViewObject::from(view)->keep(request->linkText()) : u"";
 }
 
 }  // extern "C"

@@ -19,6 +19,17 @@
 // objects go with the host window; no call may name them after that. Texts are UTF-16 with
 // a terminator; null text pointers read as empty. The program must set
 // Qt::AA_ShareOpenGLContexts before its QApplication exists.
+// wkeWatchCookies hands every change of the shared profile's cookie store to the watcher:
+// each cookie the store holds once the profile exists (the stored ones read back at once),
+// each one a page or a response sets (added) and each one that expires, is deleted or is
+// replaced (removed; a replaced cookie is removed before its successor is added). The
+// cookie's texts are UTF-8 and live only during the call; the domain has a leading dot for
+// a cookie that its subdomains share. A later call replaces the watcher; a null watcher stops.
+// wkeGetURL gives the address of the page the view shows now, after any navigation made in
+// it. wkeGetContextLinkURL and wkeGetContextLinkText give the link under the view's last
+// right-button press, as the page reports it once the press has reached it: the link's absolute
+// address and its text; both are empty when the press was not on a link or before the page's
+// report came. The texts they return stay valid until the next of these calls on the view.
 // Thread safety: UI thread only.
 #pragma once
 
@@ -61,6 +72,18 @@ enum { wkeMkLButton = 0x1, wkeMkRButton = 0x2, wkeMkShift = 0x4, wkeMkControl = 
 typedef intptr_t (*wkeMessageFilter)(wkeNativeWindow window, unsigned int message, uintptr_t wParam,
                                      intptr_t lParam);
 
+typedef struct wkeCookie {
+  const char* domain;
+  const char* path;
+  const char* name;
+  const char* value;
+  int64_t expiry;  // Unix seconds; 0 for a session cookie
+  int secure;
+  int httpOnly;
+} wkeCookie;
+
+typedef void (*wkeCookieWatcher)(void* param, const wkeCookie* cookie, int removed);
+
 WKE_API void wkeSetStorageDirectory(const char16_t* directory);
 WKE_API wkeWindow wkeCreateWindow(wkeNativeWindow host);
 WKE_API wkeHandle wkeGetFromWindow(wkeWindow window);
@@ -72,6 +95,10 @@ WKE_API void wkeLoadHTML(wkeWebView view, const char16_t* html);
 WKE_API void wkeReload(wkeWebView view);
 WKE_API void wkeExecCommand(wkeWebView view, const char16_t* command, const char16_t* argument);
 WKE_API void wkeWindowMessageFilter(wkeWebView view, wkeMessageFilter filter);
+WKE_API const char16_t* wkeGetURL(wkeWebView view);
+WKE_API const char16_t* wkeGetContextLinkURL(wkeWebView view);
+WKE_API const char16_t* wkeGetContextLinkText(wkeWebView view);
+WKE_API void wkeWatchCookies(wkeCookieWatcher watcher, void* param);
 
 #ifdef __cplusplus
 }

@@ -27,7 +27,11 @@ std::optional<BrowserLibrary> BrowserLibrary::load(const std::string& path) {
       lookUp(handle, "wkeGetHostWindow", library.getHostWindow) &&
       lookUp(handle, "wkeLoadURL", library.loadUrl) && lookUp(handle, "wkeLoadHTML", library.loadHtml) &&
       lookUp(handle, "wkeReload", library.reload) && lookUp(handle, "wkeExecCommand", library.execCommand) &&
-      lookUp(handle, "wkeWindowMessageFilter", library.windowMessageFilter);
+      lookUp(handle, "wkeWindowMessageFilter", library.windowMessageFilter) &&
+      lookUp(handle, "wkeWatchCookies", library.watchCookies) &&
+      lookUp(handle, "wkeGetURL", library.getUrl) &&
+      lookUp(handle, "wkeGetContextLinkURL", library.getContextLinkUrl) &&
+      lookUp(handle, "wkeGetContextLinkText", library.getContextLinkText);
   if (!complete) return std::nullopt;
   return library;
 }

@@ -17,6 +17,21 @@ std::unordered_map<wkeNativeWindow, BrowserView*>& filterOwners() {
   return owners;
 }
 
+JarCookie jarCookieOf(const wkeCookie& cookie) {
+  JarCookie jar;
+  std::string_view domain = cookie.domain ? cookie.domain : "";
+  jar.includeSubdomains = domain.starts_with('.');
+  if (jar.includeSubdomains) domain.remove_prefix(1);
+  jar.host = utf8ToGbk(domain);
+  jar.path = cookie.path && *cookie.path ? utf8ToGbk(cookie.path) : std::string("/");
+  jar.secure = cookie.secure != 0;
+  jar.httpOnly = cookie.httpOnly != 0;
+  jar.expiry = cookie.expiry;
+  jar.name = cookie.name ? cookie.name : "";
+  jar.value = cookie.value ? cookie.value : "";
+  return jar;
+}
+
 }  // namespace
 
 QPoint BrowserMessage::position() const {
@@ -25,6 +40,7 @@ QPoint BrowserMessage::position() const {
 }
 
 BrowserView::~BrowserView() {
+  if (cookieWatcher_ && library_) library_->watchCookies(nullptr, nullptr);
   const auto owner = filterOwners().find(viewHandle_);
   if (owner != filterOwners().end() && owner->second == this) filterOwners().erase(owner);
 }
@@ -77,6 +93,33 @@ void BrowserView::setMessageFilter(MessageFilter filter) {
   filter_ = std::move(filter);
   filterOwners()[viewHandle_] = this;
   library_->windowMessageFilter(webView_, &BrowserView::dispatchMessage);
+}
+
+std::string BrowserView::shownAddress() const {
+  return usable() ? utf16ToGbk(library_->getUrl(webView_)) : std::string();
+}
+
+BrowserLink BrowserView::linkUnderRightClick() const {
+  if (!usable()) return {};
+  BrowserLink link;
+  link.address = utf16ToGbk(library_->getContextLinkUrl(webView_));
+  link.text = utf16ToGbk(library_->getContextLinkText(webView_));
+  return link;
+}
+
+void BrowserView::watchCookies(CookieWatcher watcher) {
+  if (!library_) return;
+  cookieWatcher_ = std::move(watcher);
+  if (cookieWatcher_) {
+    library_->watchCookies(&BrowserView::dispatchCookie, this);
+  } else {
+    library_->watchCookies(nullptr, nullptr);
+  }
+}
+
+void BrowserView::dispatchCookie(void* view, const wkeCookie* cookie, int removed) {
+  auto* self = static_cast<BrowserView*>(view);
+  if (cookie && self->cookieWatcher_) self->cookieWatcher_(jarCookieOf(*cookie), removed != 0);
 }
 
 std::intptr_t BrowserView::dispatchMessage(wkeNativeWindow window, unsigned int message,

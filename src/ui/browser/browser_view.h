@@ -12,6 +12,15 @@
 // message filter gets every message the library reports for the view; its result goes back
 // to the library (0 leaves the message to the view). `loadedAddress` is the address of the
 // last `loadUrl` (GBK), empty after a `loadHtml`: what the program last asked the box to show.
+// `watchCookies(watcher)` (wkeWatchCookies) hands every change of the box's cookie store to
+// `watcher` as a JarCookie (host and path GBK, name and value as the site set them; a
+// leading dot of the domain becomes `includeSubdomains`), with whether it was removed; the
+// cookies already stored come first, as added. An empty watcher stops; the destructor does too.
+// It needs the library (after `create`), not a live view.
+// `shownAddress` is the address of the page the view shows now, after any navigation made in
+// it (GBK; empty before a view exists). `linkUnderRightClick` is the link under the last
+// right-button press as the page reported it: its absolute address and its text (GBK), both
+// empty when the press was not on a link or before the page's report came.
 // Thread safety: UI thread only.
 #pragma once
 
@@ -23,9 +32,15 @@
 #include <string>
 #include <string_view>
 
+#include "base/jar_cookie.h"
 #include "ui/browser/browser_library.h"
 
 namespace zorvqi::ui {
+
+struct BrowserLink {
+  std::string address;
+  std::string text;
+};
 
 struct BrowserMessage {
   std::intptr_t window = 0;
@@ -40,6 +55,7 @@ struct BrowserMessage {
 class BrowserView {
  public:
   using MessageFilter = std::function<std::intptr_t(const BrowserMessage&)>;
+  using CookieWatcher = std::function<void(const JarCookie& cookie, bool removed)>;
 
   BrowserView() = default;
   ~BrowserView();
@@ -52,6 +68,9 @@ class BrowserView {
   void reload();
   void execCommand(std::string_view command, std::string_view argument);
   void setMessageFilter(MessageFilter filter);
+  void watchCookies(CookieWatcher watcher);
+  std::string shownAddress() const;
+  BrowserLink linkUnderRightClick() const;
 
   bool created() const { return webView_ != nullptr; }
   const std::string& loadedAddress() const { return loadedAddress_; }
@@ -62,6 +81,7 @@ class BrowserView {
   bool usable() const { return created() && !host_.isNull() && !viewWindow_.isNull(); }
   static std::intptr_t dispatchMessage(wkeNativeWindow window, unsigned int message, std::uintptr_t wParam,
                                        std::intptr_t lParam);
+  static void dispatchCookie(void* view, const wkeCookie* cookie, int removed);
 
   std::optional<BrowserLibrary> library_;
   QPointer<QWidget> host_;
@@ -69,6 +89,7 @@ class BrowserView {
   wkeWebView webView_ = nullptr;
   wkeNativeWindow viewHandle_ = 0;
   MessageFilter filter_;
+  CookieWatcher cookieWatcher_;
   std::string loadedAddress_;
 };
 

@@ -33,6 +33,32 @@ std::string numberOf(const void* pointer) {
   return std::to_string(reinterpret_cast<std::uintptr_t>(pointer));
 }
 
+struct CookieWatch {
+  wkeCookieWatcher watcher = nullptr;
+  void* param = nullptr;
+};
+
+CookieWatch& cookieWatch() {
+  static CookieWatch watch;
+  return watch;
+}
+
+// What the getters of the page and of the link under the right click give.
+struct ShownLink {
+  std::u16string page, linkUrl, linkText;
+};
+
+ShownLink& shownLink() {
+  static ShownLink link;
+  return link;
+}
+
+std::u16string utf16Of(const char* text) {
+  const QString converted = QString::fromUtf8(text ? text : "");
+  return std::u16string(reinterpret_cast<const char16_t*>(converted.utf16()),
+                        static_cast<std::size_t>(converted.size()));
+}
+
 }  // namespace
 
 extern "C" {
@@ -44,10 +70,20 @@ const char* eweStandinJournal(void) {
 void eweStandinReset(void) {
   journal().clear();
   refusingViews() = false;
+  shownLink() = ShownLink{};
+}
+
+void eweStandinShowLink(const char* pageUrl, const char* linkUrl, const char* linkText) {
+  shownLink() = ShownLink{utf16Of(pageUrl), utf16Of(linkUrl), utf16Of(linkText)};
 }
 
 void eweStandinRefuseViews(int refuse) {
   refusingViews() = refuse != 0;
+}
+
+void eweStandinChangeCookie(const wkeCookie* cookie, int removed) {
+  const CookieWatch watch = cookieWatch();
+  if (watch.watcher && cookie) watch.watcher(watch.param, cookie, removed);
 }
 
 void wkeSetStorageDirectory(const char16_t* directory) {
@@ -101,6 +137,23 @@ void wkeExecCommand(wkeWebView, const char16_t* command, const char16_t* argumen
 void wkeWindowMessageFilter(wkeWebView view, wkeMessageFilter filter) {
   record("wkeWindowMessageFilter");
   if (view) ViewObject::from(view)->setFilter(filter);
+}
+
+void wkeWatchCookies(wkeCookieWatcher watcher, void* param) {
+  record(std::string("wkeWatchCookies ") + (watcher ? "SET" : "NONE"));
+  cookieWatch() = CookieWatch{watcher, param};
+}
+
+const char16_t* wkeGetURL(wkeWebView) {
+  return shownLink().page.c_str();
+}
+
+const char16_t* wkeGetContextLinkURL(wkeWebView) {
+  return shownLink().linkUrl.c_str();
+}
+
+const char16_t* wkeGetContextLinkText(wkeWebView) {
+  return shownLink().linkText.c_str();
 }
 
 }  // extern "C"

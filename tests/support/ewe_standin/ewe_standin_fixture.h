@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "ewe/ewe.h"
+
 namespace zorvqi::testing {
 
 inline std::string eweStandinPath() {
@@ -41,6 +43,15 @@ class EweStandinJournal {
   }
   void reset() const { call<void (*)()>("eweStandinReset")(); }
   void refuseViews(bool refuse) const { call<void (*)(int)>("eweStandinRefuseViews")(refuse ? 1 : 0); }
+  // A change of the browser's cookie store, as a page or the user makes it.
+  void changeCookie(const wkeCookie& cookie, bool removed) const {
+    call<void (*)(const wkeCookie*, int)>("eweStandinChangeCookie")(&cookie, removed ? 1 : 0);
+  }
+  // The page the view shows and the link under its last right click, as the page reports them (UTF-8).
+  void showLink(const std::string& page, const std::string& linkUrl, const std::string& linkText) const {
+    call<void (*)(const char*, const char*, const char*)>("eweStandinShowLink")(page.c_str(), linkUrl.c_str(),
+                                                                                linkText.c_str());
+  }
 
  private:
   template <typename Function>
