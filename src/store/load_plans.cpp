@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <chrono>
+#include <map>
 
 #include "base/dialogs.h"
 #include "base/event_pump.h"
 #include "base/gzip_module.h"
 #include "store/category_list.h"
+#include "store/cookie_jar.h"
 #include "store/database.h"
+#include "store/page_validators.h"
 #include "store/plan_fields.h"
 #include "store/plan_health_store.h"
+#include "store/plan_options.h"
 #include "text/number.h"
 
 namespace zorvqi {
@@ -35,12 +39,16 @@ TextTable readRulesMigrating(Database& database) {
 }
 
 // Look-up mode queries `info` by address and by plan; databases made before the indexes
-// existed get them here, and the table of the ids cut runs stored (store/article_store.h).
+// existed get them here, and so do the tables of our own: the ids cut runs stored
+// (store/article_store.h), plan health, plan options, page validators and the cookie jar.
 void ensureOwnAdditions(Database& database) {
   database.runStatement("CREATE INDEX IF NOT EXISTS info_url ON info(url)");
   database.runStatement("CREATE INDEX IF NOT EXISTS info_plan ON info(planid, id)");
   database.runStatement("CREATE TABLE IF NOT EXISTS storedabove (planid INTEGER, articleid INTEGER)");
   ensurePlanHealthTable(database);
+  ensurePlanOptionsTable(database);
+  ensurePageValidatorsTable(database);
+  ensureCookieJarTable(database);
 }
 
 int largestId(const TextTable& rules) {
@@ -62,7 +70,12 @@ PlanLoad loadPlans(Database& database, const SettingsFile& settings, Dialogs& di
   }
   auto table = std::make_shared<PlanTable>(largestId(rules));
   const bool gzipAvailable = gzipModulePresent();
-  for (const auto& row : rules.rows) table->put(planFromRow(row, gzipAvailable));
+  const std::map<int, PlanOptions> options = readAllPlanOptions(database);
+  for (const auto& row : rules.rows) {
+    std::shared_ptr<Plan> plan = planFromRow(row, gzipAvailable);
+    if (const auto found = options.find(plan->id); found != options.end()) plan->options = found->second;
+    table->put(std::move(plan));
+  }
   load.status = PlanLoadStatus::Loaded;
   load.table = std::move(table);
   return load;
