@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 
 #include "base/cancel_flag.h"
 #include "base/event_pump.h"
+#include "base/netscape_cookies.h"
 #include "fetch/user_cookie.h"
 #include "text/gbk_string.h"
 
@@ -43,6 +45,33 @@ bool isRetryAfterValue(std::string_view value) {
   });
 }
 
+// Whether a validator (ETag, Last-Modified) can be kept and sent back as it came.
+bool isValidatorValue(std::string_view value) {
+  constexpr std::size_t kLongest = 256;
+  if (value.empty() || value.size() > kLongest) return false;
+  return std::none_of(value.begin(), value.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte >= 0x7F;
+  });
+}
+
+// The value of `line` when it is a header named `lowerName` (given with its colon), blanks
+// and line end trimmed; nullopt for another header.
+std::optional<std::string_view> headerValue(std::string_view line, std::string_view lowerName) {
+  if (line.size() < lowerName.size()) return std::nullopt;
+  for (std::size_t i = 0; i < lowerName.size(); ++i) {
+    if (asciiLower(line[i]) != lowerName[i]) return std::nullopt;
+  }
+  std::string_view value = line.substr(lowerName.size());
+  while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.remove_suffix(1);
+  return trimBlanks(value);
+}
+
+bool sameCookie(const JarCookie& a, const JarCookie& b) {
+  return asciiLowered(a.host) == asciiLowered(b.host) && a.includeSubdomains == b.includeSubdomains &&
+         a.path == b.path && a.name == b.name && a.value == b.value;
+}
+
 }  // namespace
 
 CurlTransfer::CurlTransfer() {
@@ -63,6 +92,12 @@ void CurlTransfer::setUserCookie(std::string_view host, std::string_view cookie)
   userCookieLines_ = cookieEngineLines(cookie, host);
 }
 
+void CurlTransfer::useJarCookies(const std::vector<JarCookie>& cookies) {
+  jarInUse_ = true;
+  jarCookieLines_.clear();
+  for (const JarCookie& cookie : cookies) jarCookieLines_.push_back(netscapeCookieLine(cookie));
+}
+
 void CurlTransfer::trustCertificatesOf(const std::vector<std::string>& hosts) {
   certificates_ = CertificateChecks(hosts);
 }
@@ -78,6 +113,7 @@ TransferOutcome CurlTransfer::perform(const FetchLimits& limits) {
   curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, errorText_);
   for (const std::string& line : userCookieLines_)
     curl_easy_setopt(handle_, CURLOPT_COOKIELIST, line.c_str());
+  for (const std::string& line : jarCookieLines_) curl_easy_setopt(handle_, CURLOPT_COOKIELIST, line.c_str());
   curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers_);
   curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, &CurlTransfer::onBody);
   curl_easy_setopt(handle_, CURLOPT_WRITEDATA, this);
@@ -94,6 +130,12 @@ TransferOutcome CurlTransfer::perform(const FetchLimits& limits) {
       curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &address) == CURLE_OK && address)
     outcome.finalAddress = address;
   outcome.retryAfter = std::move(retryAfter_);
+  outcome.etag = std::move(etag_);
+  outcome.lastModified = std::move(lastModified_);
+  if (jarInUse_) {
+    outcome.cookiesAfter = engineCookies();
+    outcome.cookiesListed = true;
+  }
   if (const char* type = nullptr;
       curl_easy_getinfo(handle_, CURLINFO_CONTENT_TYPE, &type) == CURLE_OK && type)
     outcome.contentType = type;
@@ -166,21 +208,42 @@ std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t cou
   return size * count;
 }
 
-// Keeps the Retry-After value of the response under way; a new status line starts a response.
+// Keeps the Retry-After, ETag and Last-Modified values of the response under way; a new
+// status line starts a response.
 void CurlTransfer::noteHeaderLine(std::string_view line) {
-  constexpr std::string_view kName = "retry-after:";
   if (line.starts_with("HTTP/")) {
     retryAfter_.clear();
+    etag_.clear();
+    lastModified_.clear();
     return;
   }
-  if (line.size() < kName.size()) return;
-  for (std::size_t i = 0; i < kName.size(); ++i) {
-    if (asciiLower(line[i]) != kName[i]) return;
+  if (const auto value = headerValue(line, "retry-after:"); value && isRetryAfterValue(*value))
+    retryAfter_ = std::string(*value);
+  if (const auto value = headerValue(line, "etag:"); value && isValidatorValue(*value))
+    etag_ = std::string(*value);
+  if (const auto value = headerValue(line, "last-modified:"); value && isValidatorValue(*value))
+    lastModified_ = std::string(*value);
+}
+
+// What the cookie engine holds now, less the user's cookies where they are still as given.
+std::vector<JarCookie> CurlTransfer::engineCookies() const {
+  std::vector<JarCookie> userCookies;
+  for (const std::string& line : userCookieLines_) {
+    if (std::optional<JarCookie> cookie = parseNetscapeCookieLine(line))
+      userCookies.push_back(std::move(*cookie));
   }
-  std::string_view value = line.substr(kName.size());
-  while (!value.empty() && (value.back() == '\r' || value.back() == '\n')) value.remove_suffix(1);
-  value = trimBlanks(value);
-  if (isRetryAfterValue(value)) retryAfter_ = std::string(value);
+  curl_slist* list = nullptr;
+  std::vector<JarCookie> cookies;
+  if (curl_easy_getinfo(handle_, CURLINFO_COOKIELIST, &list) != CURLE_OK) return cookies;
+  for (const curl_slist* item = list; item; item = item->next) {
+    std::optional<JarCookie> cookie = parseNetscapeCookieLine(item->data);
+    if (!cookie) continue;
+    const bool users = std::any_of(userCookies.begin(), userCookies.end(),
+                                   [&](const JarCookie& user) { return sameCookie(user, *cookie); });
+    if (!users) cookies.push_back(std::move(*cookie));
+  }
+  curl_slist_free_all(list);
+  return cookies;
 }
 
 int CurlTransfer::onProgress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t uploaded) {

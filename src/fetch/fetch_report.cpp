@@ -7,6 +7,7 @@
 
 #include "base/cancel_flag.h"
 #include "extract/cut_region.h"
+#include "fetch/conditional_headers.h"
 #include "fetch/page_text_steps.h"
 #include "fetch/request_address.h"
 #include "fetch/transfer_cause.h"
@@ -19,6 +20,7 @@ namespace zorvqi {
 namespace {
 
 constexpr long kFirstErrorStatus = 400;
+constexpr long kNotModified = 304;
 
 bool holdsPasswordForm(std::string_view page) {
   return gbkContains(page, "type=\"password\"", Case::Ignore) ||
@@ -40,15 +42,39 @@ std::string sizeText(std::size_t bytes) {
   return text(bytes) + " 字节";
 }
 
-// One stack's transfer and page text, judged.
-FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequest& request,
-                     const FetchLimits& limits) {
+bool answeredNotModified(const TransferOutcome& transfer, const PageRequest& request) {
+  return transfer.status == TransferStatus::Complete && transfer.httpStatus == kNotModified &&
+         isConditional(request);
+}
+
+// What a transfer tells besides its page: the answer, its validators and the jar's cookies.
+// A 304 that sends no validator again confirms the ones that were sent.
+FetchReport answerOf(const char* stack, TransferOutcome& transfer, const PageRequest& request) {
   FetchReport report;
   report.stack = stack;
   report.httpStatus = transfer.httpStatus;
   report.bytes = transfer.bodyBytes;
   report.finalAddress = transfer.finalAddress;
   report.retryAfter = transfer.retryAfter;
+  report.notModified = answeredNotModified(transfer, request);
+  report.etag = std::move(transfer.etag);
+  report.lastModified = std::move(transfer.lastModified);
+  if (report.notModified && report.etag.empty()) report.etag = request.ifNoneMatch;
+  if (report.notModified && report.lastModified.empty()) report.lastModified = request.ifModifiedSince;
+  // A transfer that never started leaves the jar's cookies as they were sent.
+  if (transfer.cookiesListed) {
+    report.jarCookiesAfter = std::move(transfer.cookiesAfter);
+  } else if (request.useCookieJar) {
+    report.jarCookiesAfter = request.jarCookies;
+  }
+  return report;
+}
+
+// One stack's transfer and page text, judged.
+FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequest& request,
+                     const FetchLimits& limits) {
+  FetchReport report = answerOf(stack, transfer, request);
+  if (report.notModified) return report;
   PageText page = pageTextOf(transfer.body, request);
   report.passwordForm = holdsPasswordForm(page.text);
   const MarkersFound markers = markersIn(page.text, request.startMarker, request.endMarker);
@@ -90,15 +116,23 @@ std::optional<FetchLimits> limitsLeft(const FetchLimits& limits,
   return rest;
 }
 
+// The request the second stack sends: with the jar, the cookies as the first stack left them.
+PageRequest secondRequest(const PageRequest& request, const FetchReport& first) {
+  PageRequest second = request;
+  if (request.useCookieJar) second.jarCookies = first.jarCookiesAfter;
+  return second;
+}
+
 }  // namespace
 
 FetchReport fetchPageWithReport(const PageRequest& request, const FetchLimits& limits) {
   const auto deadline = std::chrono::steady_clock::now() + limits.totalTimeout;
   FetchReport first = reportOf("WinHTTP", winHttpTransfer(request, limits), request, limits);
-  if (!first.text.empty() || threadWorkAbandoned()) return first;
+  if (!first.text.empty() || first.notModified || threadWorkAbandoned()) return first;
   const std::optional<FetchLimits> rest = limitsLeft(limits, deadline);
   if (!rest) return first;
-  FetchReport second = reportOf("WinINet", winInetTransfer(request, *rest), request, limits);
+  const PageRequest again = secondRequest(request, first);
+  FetchReport second = reportOf("WinINet", winInetTransfer(again, *rest), again, limits);
   if (second.text.empty() && !first.cause.empty() && !second.cause.empty())
     second.cause = first.stack + "：" + first.cause + "；" + second.stack + "：" + second.cause;
   return second;

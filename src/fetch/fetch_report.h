@@ -13,7 +13,13 @@
 // libcurl's reason and the host whose certificate it was), the connection broken off
 // ("连接中断（已收到 N 字节）"), a redirect loop ("重定向超过 10 次，可能是循环重定向（最后到
 // address）"), the body cap reached, "HTTP NNN" with its Retry-After value,
-// no start marker, an empty page. Thread safety: as `fetchPage`.
+// no start marker, an empty page. A conditional request (the request's validators,
+// conditional_headers.h) answered 304 is no failure: `notModified`, problem None, no text,
+// and the second stack is not tried. Every answer's ETag and Last-Modified are reported (a
+// 304 that repeats none confirms those sent), for the caller to keep once the page has been
+// used. With `useCookieJar`, `jarCookiesAfter` is the transfer's cookie engine at its end
+// (curl_transfer.h), for the caller to write back to the jar; the report of the second
+// stack carries that stack's. Thread safety: as `fetchPage`.
 #pragma once
 
 #include <cstddef>

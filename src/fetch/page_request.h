@@ -5,7 +5,11 @@
 // that decides whether the second HTTP stack is tried. `trustedHosts` are the hosts whose
 // certificates the user takes as they are (`信任证书主机` of the settings in force; the
 // certificate of any other https host is checked, certificate_checks.h); the caller fills
-// them. Thread safety: a plain value.
+// them. `ifNoneMatch` / `ifModifiedSince` are the validators of the page's last answer,
+// sent back so an unchanged page answers 304 (fetch_report.h). With `useCookieJar`,
+// `jarCookies` (the jar's cookies for the request's host, store/cookie_jar.h) go through the
+// transfer's cookie engine beside the plan's own cookie (curl_transfer.h).
+// Thread safety: a plain value.
 #pragma once
 
 #include <string>

@@ -1,5 +1,6 @@
 #include "fetch/winhttp_client.h"
 
+#include "fetch/conditional_headers.h"
 #include "fetch/curl_header_line.h"
 #include "fetch/curl_transfer.h"
 #include "fetch/header_text.h"
@@ -55,6 +56,7 @@ WinHttpRequestHeaders winHttpRequestHeaders(const PageRequest& request) {
   }
   // libcurl would label any body as a form; only the header text names a body's type.
   if (!hasContentType && !request.postData.empty()) built.lines.push_back("Content-Type:");
+  for (std::string& line : conditionalHeaderLines(request, headers)) built.lines.push_back(std::move(line));
   built.lines.push_back("Expect:");
   return built;
 }
@@ -76,6 +78,7 @@ TransferOutcome winHttpTransfer(const PageRequest& request, const FetchLimits& l
   const WinHttpRequestHeaders headers = winHttpRequestHeaders(request);
   for (const std::string& line : headers.lines) transfer.addHeaderLine(line);
   transfer.setUserCookie(addressHost(address), headers.cookie);
+  if (request.useCookieJar) transfer.useJarCookies(request.jarCookies);
   transfer.trustCertificatesOf(request.trustedHosts);
   return transfer.perform(limits);
 }

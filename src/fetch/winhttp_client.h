@@ -11,7 +11,10 @@
 // when it has a non-empty one, else the cleaned and trimmed cookie text; it goes into the
 // transfer's cookie engine for the request's host (user_cookie.h), so it follows redirects
 // that stay on that host and merges with what the site sets; no Cookie line goes out when
-// there is no cookie. A line whose name is empty is not sent. The POST data is the body
+// there is no cookie. With `useCookieJar` the request's jar cookies join the same engine
+// after it (jar_cookies in curl_transfer.h), still one Cookie line. The request's validators
+// go out as If-None-Match / If-Modified-Since (conditional_headers.h) after the header
+// text's lines. A line whose name is empty is not sent. The POST data is the body
 // whenever it is not empty, for a GET as well; a GET body gets a Content-Type only from the
 // header text. Nothing else is added: no Accept-Encoding, no Expect. Returns the response
 // body whatever the status code; empty when the request failed, timed out, broke off part

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "fetch/conditional_headers.h"
 #include "fetch/curl_header_line.h"
 #include "fetch/curl_transfer.h"
 #include "fetch/header_text.h"
@@ -59,6 +60,7 @@ WinInetRequestHeaders winInetRequestHeaders(const PageRequest& request) {
   if (built.cookie.empty()) built.cookie = winInetBoxCookie(request.cookie);
   built.agent = winInetAgentString(headers);
   for (const SentHeader& header : headers) built.lines.push_back(header.line);
+  for (std::string& line : conditionalHeaderLines(request, headers)) built.lines.push_back(std::move(line));
   built.lines.push_back("Expect:");
   return built;
 }
@@ -77,6 +79,7 @@ TransferOutcome winInetTransfer(const PageRequest& request, const FetchLimits& l
   setMethodAndBody(transfer.handle(), request);
   for (const std::string& line : headers.lines) transfer.addHeaderLine(line);
   transfer.setUserCookie(addressHost(address), headers.cookie);
+  if (request.useCookieJar) transfer.useJarCookies(request.jarCookies);
   transfer.trustCertificatesOf(request.trustedHosts);
   return transfer.perform(limits);
 }

@@ -8,7 +8,9 @@
 // cut down to the codings the fetch decodes (sent_headers.h). The cookie is the header
 // text's Cookie line when it has a non-empty one, else the cookie text (wininet_headers.h);
 // it goes into the transfer's cookie engine for the request's host (user_cookie.h), so it
-// follows redirects that stay on that host and merges with what the site sets. For POST the
+// follows redirects that stay on that host and merges with what the site sets; with
+// `useCookieJar` the jar cookies join it as on the first stack, and the validators go out
+// as there. For POST the
 // POST data is the body; a GET never carries a body. Returns the body read to its end,
 // whatever the status code; empty when the request failed, timed out, broke off part way
 // (a body shorter than its Content-Length, a chunked body without its last chunk) or was
