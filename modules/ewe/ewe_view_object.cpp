@@ -1,6 +1,7 @@
 #include "ewe_view_object.h"
 
 #include <QChildEvent>
+#include <cstdint>
 
 #include "ewe_messages.h"
 
@@ -17,13 +18,18 @@ void ViewObject::watchTree(QObject* object) {
   for (QObject* child : object->children()) watchTree(child);
 }
 
-bool ViewObject::passToFilter(QObject* watched, const QEvent& event) const {
-  if (!filter_ || !watched->isWidgetType()) return false;
+bool ViewObject::passToFilter(QObject* watched, const QEvent& event) {
+  if (!watched->isWidgetType()) return false;
   // Only input is translated: other events also arrive while the view is being torn down,
   // when mapping positions through it is no longer safe.
   if (!filterMessageFor(event, QPoint())) return false;
   auto* widget = static_cast<QWidget*>(watched);
   const auto message = filterMessageFor(event, widget == view_ ? QPoint() : widget->mapTo(view_, QPoint()));
+  if (message->message == wkeMsgRButtonDown) {
+    const auto bits = static_cast<std::uint32_t>(message->lParam);
+    rightPress_ = QPoint(static_cast<std::int16_t>(bits & 0xFFFF), static_cast<std::int16_t>(bits >> 16));
+  }
+  if (!filter_) return false;
   return filter_(reinterpret_cast<wkeNativeWindow>(view_), message->message, message->wParam,
                  message->lParam) != 0;
 }

@@ -5,12 +5,15 @@
 // wheel and key events of the view and of every widget inside it (Qt WebEngine delivers them
 // to its focus proxy, a child of the view) to the message filter before they are handled;
 // a non-zero filter result swallows the event. The filter's window handle is the view's.
+// `rightPress` is where the last right-button press in the view was (view coordinates),
+// whether a filter is set or not. `keep` holds a text handed out by the view's text getters.
 // Thread safety: UI thread only.
 #pragma once
 
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 #include "ewe.h"
 
@@ -23,6 +26,11 @@ class ViewObject : public QObject {
   QWidget* view() const { return view_; }
   void setUserData(void* data) { userData_ = data; }
   void setFilter(wkeMessageFilter filter) { filter_ = filter; }
+  std::optional<QPoint> rightPress() const { return rightPress_; }
+  const char16_t* keep(const QString& text) {
+    kept_ = text;
+    return reinterpret_cast<const char16_t*>(kept_.utf16());
+  }
 
   wkeWindow asWindow() { return reinterpret_cast<wkeWindow>(this); }
   wkeHandle asHandle() { return reinterpret_cast<wkeHandle>(this); }
@@ -36,12 +44,14 @@ class ViewObject : public QObject {
 
  private:
   void watchTree(QObject* object);
-  bool passToFilter(QObject* watched, const QEvent& event) const;
+  bool passToFilter(QObject* watched, const QEvent& event);
 
   QPointer<QWidget> host_;
   QWidget* view_;
   void* userData_ = nullptr;
   wkeMessageFilter filter_ = nullptr;
+  std::optional<QPoint> rightPress_;
+  QString kept_;
 };
 
 }  // namespace ewe

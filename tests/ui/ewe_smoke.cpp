@@ -20,6 +20,7 @@
 #include "ui/browser/browser_pages.h"
 #include "ui/browser/browser_view.h"
 #include "ui/browser/show_in_browser_box.h"
+#include "ui/qtsupport/browsable_address.h"
 
 namespace {
 
@@ -93,12 +94,37 @@ class EweSmokeTest : public QObject {
     QCOMPARE(popUps_[0], web()->mapToGlobal(proxy->mapTo(web(), QPoint(20, 30))));
   }
 
+  // The link under a right press, as the page reports it, and the page shown, which an HTML
+  // load gives no web address to.
+  void theLinkUnderARightPressIsReported() {
+    QSignalSpy finished(web(), SIGNAL(loadFinished(bool)));
+    view_.loadHtml(zorvqi::utf8ToGbk(
+        "<html><body style=\"margin:0\"><a href=\"http://127.0.0.1:9/list/7.html\" style=\"position:absolute;"
+        "left:0;top:0;width:300px;height:80px;display:block;font-size:30px\">列表 第七篇</a></body></html>"));
+    QVERIFY(nextLoadSucceeds(finished));
+    QWidget* proxy = web()->focusProxy();
+    QVERIFY(proxy);
+    QTest::mousePress(proxy, Qt::RightButton, {}, QPoint(20, 30));
+    QTest::mouseRelease(proxy, Qt::RightButton, {}, QPoint(20, 30));
+    QTRY_VERIFY_WITH_TIMEOUT(!view_.linkUnderRightClick().address.empty(), 20000);
+    QCOMPARE(view_.linkUnderRightClick().address, std::string("http://127.0.0.1:9/list/7.html"));
+    QCOMPARE(zorvqi::gbkToUtf8(view_.linkUnderRightClick().text), std::string("列表 第七篇"));
+    QVERIFY(!zorvqi::ui::browsableAddress(view_.shownAddress()));
+    // A press beside the link forgets it at once.
+    QTest::mousePress(proxy, Qt::RightButton, {}, QPoint(400, 300));
+    QTest::mouseRelease(proxy, Qt::RightButton, {}, QPoint(400, 300));
+    QCOMPARE(view_.linkUnderRightClick().address, std::string());
+    QTest::qWait(500);
+    QCOMPARE(view_.linkUnderRightClick().address, std::string());
+  }
+
   void theCompanionNewsPageFinishesInsideTheView() {
     QSignalSpy finished(web(), SIGNAL(loadFinished(bool)));
     zorvqi::ui::showInBrowserBox(view_, zorvqi::ui::startupPage(service_.baseAddress()), status_);
     QVERIFY(nextLoadSucceeds(finished));
     QTRY_COMPARE(web()->property("title").toString(), QStringLiteral("汐昙监控系统"));
     QCOMPARE(web()->property("url").toUrl().path(), QStringLiteral("/zt/softnews.php"));
+    QCOMPARE(view_.shownAddress(), web()->property("url").toUrl().toString().toStdString());
   }
 
   void theCompanionQrPageFinishesInsideTheView() {
