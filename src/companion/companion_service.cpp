@@ -6,6 +6,7 @@
 
 #include "companion/companion_addresses.h"
 #include "companion/companion_pages.h"
+#include "companion/host_check.h"
 
 namespace zorvqi {
 
@@ -13,7 +14,6 @@ namespace {
 
 constexpr const char* kHtmlType = "text/html; charset=utf-8";
 constexpr const char* kLoopback = "127.0.0.1";
-constexpr int kMisdirected = 421;
 
 // Route patterns are regular expressions: a path's '.' must match only itself.
 std::string exactPathPattern(std::string_view path) {
@@ -33,17 +33,6 @@ httplib::Headers safetyHeaders() {
       {"Cache-Control", "no-store"}};
 }
 
-// Whether `host` (a Host header) names this service: "127.0.0.1:PORT" or "localhost:PORT",
-// the name's case ignored. A page of another site whose name was pointed at 127.0.0.1 (DNS
-// rebinding) sends its own name and is refused.
-bool namesThisService(std::string_view host, int port) {
-  const std::string suffix = ":" + std::to_string(port);
-  if (host.size() <= suffix.size() || host.substr(host.size() - suffix.size()) != suffix) return false;
-  std::string name(host.substr(0, host.size() - suffix.size()));
-  for (char& c : name) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-  return name == kLoopback || name == "localhost";
-}
-
 }  // namespace
 
 CompanionService::CompanionService(MonitorSummarySource summary) : summary_(std::move(summary)) {}
@@ -59,9 +48,9 @@ std::string CompanionService::baseAddress() const {
 
 void CompanionService::addRoutes(httplib::Server& server) const {
   server.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    if (namesThisService(req.get_header_value("Host"), port_))
+    if (namesLoopbackService(req.get_header_value("Host"), port_))
       return httplib::Server::HandlerResponse::Unhandled;
-    res.status = kMisdirected;
+    res.status = kMisdirectedRequest;
     return httplib::Server::HandlerResponse::Handled;
   });
   server.Get(exactPathPattern(kNewsPagePath), [this](const httplib::Request&, httplib::Response& res) {

@@ -1,0 +1,21 @@
+// The JSON Feed 1.1 document of a feed.
+//
+// Contract: `jsonFeed` writes the document as UTF-8 JSON: version, title, home_page_url and
+// feed_url when the feed has them, language, the program as author; per item its id, url,
+// title, content_text (the summary, or the title when there is none), summary, the
+// published and modified time, the author and the categories as tags. Strings are escaped
+// as JSON needs ('"', '\\', controls as \u00XX, and "</" as "<\/").
+// Thread safety: pure functions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "companion/feed_entries.h"
+
+namespace zorvqi {
+
+std::string jsonString(std::string_view utf8);
+std::string jsonFeed(const FeedDocument& document);
+
+}  // namespace zorvqi
