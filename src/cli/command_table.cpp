@@ -11,6 +11,7 @@ const std::vector<Command>& commands() {
       {"fetch",
        "fetch [--gbk] [--gzip] [--header LINE]... [--cookie C] [--post DATA] [--start M] [--end M] URL",
        runFetchCommand},
+      {"render", "render URL", runRenderCommand},
       {"plans", "plans [--health]", runPlansCommand},
       {"test-plan", "test-plan ID [--source FILE]", runTestPlanCommand},
       {"export", "export [ID...]", runExportCommand},
@@ -21,6 +22,9 @@ const std::vector<Command>& commands() {
       {"articles", "articles [--page N] [--search KW] [--favourites] [--plan ID]", runArticlesCommand},
       {"sql", "sql [FILE]", runSqlCommand},
       {"notify-test", "notify-test [CHANNEL]", runNotifyTestCommand},
+      {"feed", "feed [--plan ID | --category N] [--json] [--n N]", runFeedCommand},
+      {"serve", "serve [--port P]", runServeCommand},
+      {"cookies", "cookies (import FILE | list [HOST])", runCookiesCommand},
   };
   return table;
 }

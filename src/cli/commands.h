@@ -15,11 +15,15 @@ int runArticlesCommand(ProgramState& state, const Args& args);
 int runRoundCommand(ProgramState& state, const Args& args);
 int runWatchCommand(ProgramState& state, const Args& args);
 int runFetchCommand(ProgramState& state, const Args& args);
+int runRenderCommand(ProgramState& state, const Args& args);
 int runNormaliseCommand(ProgramState& state, const Args& args);
 int runExtractCommand(ProgramState& state, const Args& args);
 int runTestPlanCommand(ProgramState& state, const Args& args);
 int runExportCommand(ProgramState& state, const Args& args);
 int runNotifyTestCommand(ProgramState& state, const Args& args);
 int runProposeCommand(ProgramState& state, const Args& args);
+int runFeedCommand(ProgramState& state, const Args& args);
+int runServeCommand(ProgramState& state, const Args& args);
+int runCookiesCommand(ProgramState& state, const Args& args);
 
 }  // namespace zorvqi::cli
