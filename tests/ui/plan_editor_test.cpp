@@ -1,12 +1,13 @@
 // The plan editor of the window "方案 与 选项设置" on a real zorv.db: what a save stores and
 // shows again, the detection mode across saves and openings, the POST switch, the save
 // button's enabling, the tips, the placeholder menu, the copy of the source box, and the two
-// panels (advanced rule page and decoding).
+// panels (advanced rule page and decoding), and the plan's own options of 高级选项.
 #include <QClipboard>
 #include <QtTest>
 
 #include "plan_window_fixture.h"
 #include "store/load_plans.h"
+#include "store/plan_options.h"
 #include "store/settings_file.h"
 #include "ui/qtsupport/ui_thread.h"
 
@@ -47,6 +48,7 @@ class PlanEditorTest : public QObject {
   zorvqi::ui::PlanEditor& editor() { return f_->window->editor(); }
   // What a test that finds matches does first: the data fields open up.
   void unlockDataFields() { c().分组框1->setEnabled(true); }
+  zorvqi::PlanOptions storedOptions(int planId) { return zorvqi::readAllPlanOptions(f_->database)[planId]; }
   std::string row(const char* columns, int id) {
     return f_->scalar(std::string("select ") + columns + " from rule where id=" + std::to_string(id));
   }
@@ -169,6 +171,65 @@ class PlanEditorTest : public QObject {
     c().模式_普通列表->click();
     QVERIFY(!c().uindex框->isEnabled());
     QCOMPARE(f_->memory.detectionMode, 5);
+  }
+
+  // 高级选项 goes with the plan through a new save, an edit, a copy and a reset; a loaded
+  // plan shows what is stored now.
+  void thePlansOwnOptionsAreSavedWithItAndShownAgain() {
+    open(ruleRow(12, "论坛", 0));
+    QCOMPARE(c().高级选项->title(), QStringLiteral("高级选项"));
+    QCOMPARE(c().cookiejar选择框->text(), QStringLiteral("使用浏览器登录的Cookie"));
+    QCOMPARE(c().render选择框->text(), QStringLiteral("执行页面脚本后读取"));
+    editor().loadPlanIntoEditor(EditorLoad::Edit, 12);
+    QVERIFY(!c().cookiejar选择框->isChecked());
+    QVERIFY(!c().render选择框->isChecked());
+    c().cookiejar选择框->setChecked(true);
+    editor().savePlan();
+    QCOMPARE(storedOptions(12), (zorvqi::PlanOptions{true, false}));
+    QVERIFY(!c().cookiejar选择框->isChecked());  // reset for a new plan
+
+    QVERIFY(zorvqi::writePlanOption(f_->database, 12, zorvqi::kRenderOption, "1"));
+    editor().loadPlanIntoEditor(EditorLoad::Copy, 12);
+    QVERIFY(c().cookiejar选择框->isChecked());
+    QVERIFY(c().render选择框->isChecked());
+    c().编辑框_站名->setText(QStringLiteral("副本"));
+    editor().savePlan();
+    QCOMPARE(f_->scalar("select max(id) from rule"), std::string("13"));
+    QCOMPARE(storedOptions(13), (zorvqi::PlanOptions{true, true}));
+
+    editor().loadPlanIntoEditor(EditorLoad::Edit, 13);
+    c().cookiejar选择框->setChecked(false);
+    editor().savePlan();
+    QCOMPARE(storedOptions(13), (zorvqi::PlanOptions{false, true}));
+    QCOMPARE(storedOptions(12), (zorvqi::PlanOptions{true, true}));
+    editor().loadPlanIntoEditor(EditorLoad::Edit, 12);
+    editor().loadPlanIntoEditor(EditorLoad::New);
+    QVERIFY(!c().cookiejar选择框->isChecked());
+    QVERIFY(!c().render选择框->isChecked());
+  }
+
+  // The plan is in the store but its options are not: a second click updates that plan and
+  // stores them, never inserting the plan twice.
+  void optionsThatCannotBeWrittenKeepTheFieldsAndTheSavedPlansId() {
+    open();
+    QVERIFY(
+        f_->database.runStatement("create view planoptions as select 1 as planid, 2 as name, 3 as value"));
+    unlockDataFields();
+    c().编辑框_站名->setText(QStringLiteral("甲"));
+    c().render选择框->setChecked(true);
+    editor().savePlan();
+    QCOMPARE(f_->messages().size(), std::size_t{1});
+    QCOMPARE(f_->messages()[0].first, std::string("失败！"));
+    QVERIFY(f_->messages()[0].second.starts_with("方案已保存，高级选项未能保存："));
+    QCOMPARE(c().项目编号框->text(), QStringLiteral("1"));
+    QCOMPARE(c().按钮_保存配置->text(), QStringLiteral("更新规则"));
+    QVERIFY(c().render选择框->isChecked());
+    QCOMPARE(c().编辑框_站名->text(), QStringLiteral("甲"));
+    QVERIFY(f_->database.runStatement("drop view planoptions"));
+    editor().savePlan();
+    QCOMPARE(f_->scalar("select count(*) from rule"), std::string("1"));
+    QCOMPARE(storedOptions(1), (zorvqi::PlanOptions{false, true}));
+    QCOMPARE(f_->box(*c().测试编辑框), std::string("\r\n　添加成功！　"));
   }
 
   void aStatementThatFailsShowsItWithItsValuesAndKeepsTheFields() {

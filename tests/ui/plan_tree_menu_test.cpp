@@ -10,6 +10,7 @@
 #include "store/category_list.h"
 #include "store/load_plans.h"
 #include "store/plan_health_store.h"
+#include "store/plan_options.h"
 #include "store/settings_file.h"
 #include "ui/main/plan_tree_view.h"
 #include "ui/plans/options_window_opener.h"
@@ -49,6 +50,8 @@ class PlanTreeMenuTest : public QObject {
   std::unique_ptr<zorvqi::ui::OptionsWindowOpener> opener_;
   std::unique_ptr<zorvqi::ui::PlanTreeMenu> menu_;
   bool running_ = false;
+  std::vector<std::string> shownInBox_;
+  int jarChanges_ = 0;
 
   void open(const std::string& sql) {
     f_ = std::make_unique<MainWindowFixture>(sql);
@@ -59,11 +62,14 @@ class PlanTreeMenuTest : public QObject {
                                                       [settings] { return zorvqi::categoryList(settings); },
                                                       [this] { return running_; }, nullptr});
     menu_ = std::make_unique<zorvqi::ui::PlanTreeMenu>(
-        *f_->window.栏目框,
-        zorvqi::ui::PlanTreeMenuServices{f_->state, settings, f_->dialogs, f_->pages(), f_->window,
-                                         [this] { return running_ || f_->controllers->monitor().running(); },
-                                         [this] { opener_->openOptionsWindow(zorvqi::ui::kPlanMode); }});
+        *f_->window.栏目框, zorvqi::ui::PlanTreeMenuServices{
+                                f_->state, settings, f_->dialogs, f_->pages(), f_->window,
+                                [this] { return running_ || f_->controllers->monitor().running(); },
+                                [this] { opener_->openOptionsWindow(zorvqi::ui::kPlanMode); },
+                                [this](const std::string& address) { shownInBox_.push_back(address); },
+                                [this] { ++jarChanges_; }});
     menu_->reloadPlans();
+    jarChanges_ = 0;
   }
   QTreeWidget& tree() { return *f_->window.栏目框; }
   void select(QTreeWidgetItem* node) {
@@ -83,6 +89,8 @@ class PlanTreeMenuTest : public QObject {
     opener_.reset();
     f_.reset();
     running_ = false;
+    shownInBox_.clear();
+    jarChanges_ = 0;
   }
 
   void theMenuFollowsTheSelectedNode() {
@@ -99,9 +107,13 @@ class PlanTreeMenuTest : public QObject {
     QVERIFY(menu_->查看入库文章->isVisible());
     QVERIFY(menu_->管理方案->isVisible());
     QVERIFY(!menu_->在浏览器中打开->isEnabled());
+    QVERIFY(!menu_->在浏览器中登录->isEnabled());
     select(tree().topLevelItem(0)->child(0));
     menu_->prepare();
     QVERIFY(menu_->在浏览器中打开->isEnabled());
+    QVERIFY(menu_->在浏览器中登录->isEnabled());
+    QCOMPARE(menu_->栏目菜单->actions().indexOf(menu_->在浏览器中登录),
+             menu_->栏目菜单->actions().indexOf(menu_->在浏览器中打开) + 1);
 
     QTest::mouseClick(tree().viewport(), Qt::RightButton, {},
                       tree().visualItemRect(tree().topLevelItem(0)->child(0)).center());
@@ -136,6 +148,47 @@ class PlanTreeMenuTest : public QObject {
     QDesktopServices::unsetUrlHandler(QStringLiteral("javascript"));
     QCOMPARE(catcher.opened, QList<QUrl>{QUrl(QStringLiteral("http://x/list"))});
     QVERIFY(f_->status().contains(QStringLiteral("只能打开 http/https 地址：javascript:alert(1)")));
+  }
+
+  // The option is stored and reaches the plan table the monitor runs on, a copy of the one
+  // record; the page opens in the browser box, where the user logs in.
+  void loggingInSwitchesThePlansJarOnAndOpensItsPageInTheBox() {
+    open(planRow(1, 1, "甲", "http://x/1", 0) + planRow(2, 1, "乙", "http://x/2", 0));
+    const std::shared_ptr<zorvqi::Plan> before = f_->state.plans.current()->record(1);
+    const std::shared_ptr<zorvqi::Plan> other = f_->state.plans.current()->record(2);
+    select(tree().topLevelItem(0));
+    menu_->在浏览器中登录->trigger();  // a category: nothing
+    QVERIFY(shownInBox_.empty());
+    select(tree().topLevelItem(0)->child(0));
+    menu_->在浏览器中登录->trigger();
+    QCOMPARE(shownInBox_, std::vector<std::string>{"http://x/1"});
+    QVERIFY(zorvqi::readAllPlanOptions(f_->database)[1].cookieJar);
+    QVERIFY(!zorvqi::readAllPlanOptions(f_->database)[2].cookieJar);
+    const zorvqi::PlanTablePtr plans = f_->state.plans.current();
+    QVERIFY(plans->record(1)->options.cookieJar);
+    QCOMPARE(plans->record(1)->name, before->name);
+    QVERIFY(!before->options.cookieJar);  // a run under way keeps its record as it was
+    QCOMPARE(plans->record(2), other);
+    QCOMPARE(jarChanges_, 1);
+    // Loaded anew, the plan keeps the jar.
+    menu_->刷新方案列表->trigger();
+    QVERIFY(f_->state.plans.current()->record(1)->options.cookieJar);
+    QCOMPARE(jarChanges_, 2);
+  }
+
+  void aRunOfThePlanUnderWayIsWaitedForWithoutBlocking() {
+    open(planRow(1, 1, "甲", "http://x/1", 0));
+    std::unique_lock run(f_->state.plans.runLocks().lockFor(1));
+    select(tree().topLevelItem(0)->child(0));
+    menu_->在浏览器中登录->trigger();
+    QCOMPARE(shownInBox_.size(), std::size_t{1});
+    QVERIFY(zorvqi::readAllPlanOptions(f_->database)[1].cookieJar);
+    QTest::qWait(700);
+    QVERIFY(!f_->state.plans.current()->record(1)->options.cookieJar);
+    QCOMPARE(jarChanges_, 0);
+    run.unlock();
+    QTRY_VERIFY(f_->state.plans.current()->record(1)->options.cookieJar);
+    QCOMPARE(jarChanges_, 1);
   }
 
   void reloadingIsRefusedWhileTheMonitorRunsAndPicksUpNewPlansOtherwise() {

@@ -1,13 +1,15 @@
 // The rule test (按钮_测试配置) of the plan editor against loopback list pages: the matches and
 // what they unlock, its messages, the header rewrite without the gzip module, the special-
 // character question with the advanced rule page showing, the pasted source, and a window
-// that keeps working while the test waits for a slow page.
+// that keeps working while the test waits for a slow page, and the cookie jar's login sent
+// while 高级选项 asks for it.
 #include <QApplication>
 #include <QHeaderView>
 #include <QtTest>
 #include <filesystem>
 
 #include "plan_window_fixture.h"
+#include "store/cookie_jar.h"
 #include "support/page_server.h"
 #include "support/raw_http_recorder.h"
 #include "ui/qtsupport/ui_thread.h"
@@ -93,6 +95,29 @@ class RuleTestWindowTest : public QObject {
     c().编辑框_网址->setText(QString::fromStdString(server_->url("/list")));
     runTest();
     QVERIFY(!c().按钮_保存配置->isEnabled());  // no title index, no save
+  }
+
+  // The page answers its list only to the session the browser box's login put in the jar.
+  void withTheJarCheckedTheTestSendsTheBrowsersLogin() {
+    server_->serveLoggedIn("/members", "sid=abc", utf8ToGbk(kListPage), "<form>log in</form>");
+    zorvqi::JarCookie session;
+    session.host = "127.0.0.1";
+    session.name = "sid";
+    session.value = "abc";
+    session.expiry = zorvqi::unixSecondsNow() + 3600;
+    QVERIFY(zorvqi::saveJarCookies(f_->database, {session}));
+    fillFields(server_->url("/members"));
+    c().采集前->clear();
+    runTest();
+    QCOMPARE(list().topLevelItemCount(), 0);
+    QVERIFY(!server_->requests().back().hasHeader("Cookie"));
+    c().cookiejar选择框->setChecked(true);
+    runTest();
+    QCOMPARE(f_->lastMessage(), std::string("成功取到　3条文章！"));
+    QCOMPARE(list().topLevelItemCount(), 3);
+    QCOMPARE(server_->requests().back().header("Cookie"), std::string("sid=abc"));
+    // What the site answered went back to the jar: the session is still there.
+    QCOMPARE(zorvqi::jarCookiesForHost(f_->database, "127.0.0.1").size(), std::size_t{1});
   }
 
   void eachFailureEndsWithItsMessage_data() {

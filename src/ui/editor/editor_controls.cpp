@@ -53,6 +53,7 @@ PlanEditorControls::PlanEditorControls(QWidget& planArea) {
   createMatchGroup();
   createDataGroup();
   createSaveFrame();
+  createAdvancedOptions();
   createDecodePanel();
   createTestArea(planArea);
   createRuleMenu();
@@ -156,6 +157,21 @@ void PlanEditorControls::createSaveFrame() {
   按钮_自动生成->setToolTip(QStringLiteral("从监控网址的页面找出文章列表，自动填写标记、规则和数据项"));
   候选方案框 = named(new QComboBox(分组框采集项), QStringLiteral("候选方案框"), QRect(376, 203, 216, 24));
   候选方案框->setToolTip(QStringLiteral("自动生成找到的其他文章列表：文章数和第一篇的标题"));
+}
+
+// Under the proposal's controls, in the room left beside 匹配文章; made before the decoding
+// panel, which covers it while it shows.
+void PlanEditorControls::createAdvancedOptions() {
+  高级选项 = named(new QGroupBox(QStringLiteral("高级选项"), 分组框采集项), QStringLiteral("高级选项"),
+                   QRect(370, 234, 345, 62));
+  cookiejar选择框 = named(new QCheckBox(QStringLiteral("使用浏览器登录的Cookie"), 高级选项),
+                          QStringLiteral("cookiejar选择框"), QRect(6, 16, 330, 20));
+  cookiejar选择框->setToolTip(
+      QStringLiteral("发送在程序的浏览器框里登录后得到的Cookie，并保存网站更新的Cookie，登录不会过期"));
+  render选择框 = named(new QCheckBox(QStringLiteral("执行页面脚本后读取"), 高级选项),
+                       QStringLiteral("render选择框"), QRect(6, 38, 330, 20));
+  render选择框->setToolTip(
+      QStringLiteral("文章列表由网页脚本生成时勾选：页面在后台浏览器中打开，脚本执行完再读取"));
 }
 
 void PlanEditorControls::createDecodePanel() {

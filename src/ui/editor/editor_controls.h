@@ -1,6 +1,7 @@
 // The plan editor's controls on the plan area of the window "方案 与 选项设置", each under its
 // own Chinese name: the tab pages of the plan fields, the groups 匹配文章 and 数据项, the
-// decoding panel with the advanced rule page, the save/test frame and the test area.
+// decoding panel with the advanced rule page, the save/test frame, the group 高级选项 of the
+// plan's own options and the test area.
 //
 // Contract: the constructor creates every control on `planArea` (832 x 540) at its place,
 // with its object name, caption and starting text; the decoding panel starts hidden,
@@ -79,6 +80,10 @@ class PlanEditorControls {
   QPushButton* 按钮_自动生成;
   QComboBox* 候选方案框;
 
+  QGroupBox* 高级选项;
+  QCheckBox* cookiejar选择框;  // the plan's `cookiejar` option
+  QCheckBox* render选择框;     // the plan's `render` option
+
   QTreeWidget* 测试列表框;
   QPlainTextEdit* 测试编辑框;
   QCheckBox* 调试框源码;
@@ -96,6 +101,7 @@ class PlanEditorControls {
   void createDataGroup();
   void createDecodePanel();
   void createSaveFrame();
+  void createAdvancedOptions();
   void createTestArea(QWidget& planArea);
   void createRuleMenu();
 };

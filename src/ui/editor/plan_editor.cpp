@@ -11,8 +11,10 @@
 #include "extract/rule_syntax.h"
 #include "plans/plan_save.h"
 #include "plans/stored_plan.h"
+#include "store/database.h"
 #include "store/plan.h"
 #include "store/plan_fields.h"
+#include "store/plan_options.h"
 #include "text/number.h"
 #include "ui/editor/box_text.h"
 #include "ui/editor/editor_tips.h"
@@ -35,6 +37,17 @@ std::string gbk(const QString& text) {
 
 QString decimal(std::int64_t value) {
   return QString::number(value);
+}
+
+// The id the insert just gave: ids only grow, and the editor's window is the only one that
+// inserts plans while it is open.
+std::int64_t newestPlanId(Database& database) {
+  const TextTable newest = database.queryTable("select max(id) from rule");
+  return newest.ok && !newest.rows.empty() ? textToInt64(newest.rows[0].at(0)) : 0;
+}
+
+std::string_view optionValue(const QCheckBox& box) {
+  return box.isChecked() ? "1" : "0";
 }
 
 }  // namespace
@@ -168,6 +181,8 @@ void PlanEditor::resetForNewPlan() {
   c_.uindex框->setText(QStringLiteral("1"));
   c_.补全框->clear();
   c_.备用框->clear();
+  c_.cookiejar选择框->setChecked(false);
+  c_.render选择框->setChecked(false);
   c_.项目编号框->setText(QStringLiteral("0"));
   c_.按钮_保存配置->setText(QStringLiteral("新建规则"));
   // The opening tip says the data fields open up after a test that finds matches.
@@ -203,6 +218,17 @@ void PlanEditor::showStoredPlan(int planId, bool asCopy) {
   c_.post选择框->setChecked(post);
   c_.POST数据框->setText(post ? toQString(plan->postData) : QString());
   c_.POST数据框->setEnabled(post);
+  const PlanOptions options = readAllPlanOptions(services_.database)[planId];
+  c_.cookiejar选择框->setChecked(options.cookieJar);
+  c_.render选择框->setChecked(options.render);
+}
+
+Status PlanEditor::saveOptions(std::int64_t planId) {
+  if (planId <= 0) return Status::failure(gbk(QStringLiteral("找不到刚保存的方案")));
+  const Status jar =
+      writePlanOption(services_.database, planId, kCookieJarOption, optionValue(*c_.cookiejar选择框));
+  if (!jar) return jar;
+  return writePlanOption(services_.database, planId, kRenderOption, optionValue(*c_.render选择框));
 }
 
 void PlanEditor::savePlan() {
@@ -225,8 +251,8 @@ void PlanEditor::savePlan() {
   values.type = decimalText(services_.memory.detectionMode);
   values.postinfo = postInfoText(c_.post选择框->isChecked(), lineText(*c_.POST数据框));
   values.tcode = c_.解码选择框->isChecked() ? gbk(c_.转码标签->text()) : std::string();
-  const PlanSaveOutcome outcome =
-      zorvqi::savePlan(services_.database, values, textToInt64(lineText(*c_.项目编号框)));
+  const std::int64_t planId = textToInt64(lineText(*c_.项目编号框));
+  const PlanSaveOutcome outcome = zorvqi::savePlan(services_.database, values, planId);
   if (outcome.planGone) {
     services_.dialogs.message(kPlanGoneText, kSaveFailedTitle, DialogIcon::None, DialogButtons::Ok);
     return;
@@ -234,6 +260,15 @@ void PlanEditor::savePlan() {
   if (!outcome.saved) {
     services_.dialogs.message(std::string(kSaveFailedText) + outcome.statementText + "\r\n" + outcome.cause,
                               kSaveFailedTitle, DialogIcon::None, DialogButtons::Ok);
+    return;
+  }
+  const std::int64_t savedId = planId != 0 ? planId : newestPlanId(services_.database);
+  if (const Status options = saveOptions(savedId); !options) {
+    c_.项目编号框->setText(decimal(savedId));
+    c_.按钮_保存配置->setText(QStringLiteral("更新规则"));
+    services_.dialogs.message(gbk(QStringLiteral("方案已保存，高级选项未能保存：")) + options.cause(),
+                              kSaveFailedTitle, DialogIcon::None, DialogButtons::Ok);
+    if (services_.planSaved) services_.planSaved();
     return;
   }
   setBoxText(*c_.测试编辑框, gbk(QStringLiteral("\r\n　添加成功！　")));

@@ -8,11 +8,16 @@
 //   按钮_保存配置 "新建规则" and disables 分组框1 until a test finds matches; the mode radios
 //   stay as they are. `Edit` and `Copy` read the plan's row as stored now (plans/
 //   stored_plan.h; nothing happens when it is gone) and show its values, the rule in
-//   placeholder form, 项目编号框 the id (edit) or "0" (copy), caption "更新规则".
+//   placeholder form, 项目编号框 the id (edit) or "0" (copy), caption "更新规则". The boxes of
+//   高级选项 show the plan's stored `cookiejar` and `render` options (both off for a new plan).
 // - `savePlan` (按钮_保存配置) saves the fields (plans/plan_save.h): code "1"/"0" from gbk,
 //   postinfo "1" + POST数据框 only while post选择框 is checked, tcode 转码标签 only while
 //   解码选择框 is checked, class the chosen category's number (1 when none), an empty
-//   uindex框 set to "0" first, type the detection mode. Saved: 测试编辑框 reads
+//   uindex框 set to "0" first, type the detection mode; then the options `cookiejar` and
+//   `render` of the saved plan ("1" checked, "0" not; store/plan_options.h). An option that
+//   cannot be written leaves the plan saved and the fields as they are, 项目编号框 holding the
+//   plan's id (a second click updates it, never inserts it twice), and says why in a message
+//   ("失败！": "方案已保存，高级选项未能保存：" + cause). Saved: 测试编辑框 reads
 //   "\r\n　添加成功！　", the editor is reset for a new plan, `planSaved` runs (the plan list's
 //   refill) and the detection mode goes back to 0. Refused: the message "失败！" with the
 //   statement, and the fields keep their values.
@@ -38,6 +43,7 @@
 #include <QObject>
 #include <functional>
 
+#include "base/status.h"
 #include "base/status_lines.h"
 #include "ui/editor/editor_controls.h"
 #include "ui/editor/editor_memory.h"
@@ -82,6 +88,7 @@ class PlanEditor : public QObject {
   void insertPlaceholder(const QAction* item);
   void resetForNewPlan();
   void showStoredPlan(int planId, bool asCopy);
+  Status saveOptions(std::int64_t planId);
   void disableSave();
 
   PlanEditorControls& c_;

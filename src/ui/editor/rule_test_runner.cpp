@@ -10,6 +10,9 @@
 #include "extract/find_matches.h"
 #include "extract/rule_checks.h"
 #include "fetch/fetch_report.h"
+#include "fetch/render_page.h"
+#include "fetch/request_address.h"
+#include "store/cookie_jar.h"
 #include "text/gbk_string.h"
 #include "text/number.h"
 #include "ui/editor/box_text.h"
@@ -53,8 +56,12 @@ struct RuleTestRunner::Fetch {
 };
 
 RuleTestRunner::RuleTestRunner(PlanEditorControls& controls, const RulePanels& panels, Dialogs& dialogs,
-                               TrustedHosts trustedHosts)
-    : c_(controls), panels_(panels), dialogs_(dialogs), trustedHosts_(std::move(trustedHosts)) {
+                               TrustedHosts trustedHosts, Database* jarStore)
+    : c_(controls),
+      panels_(panels),
+      dialogs_(dialogs),
+      trustedHosts_(std::move(trustedHosts)),
+      jarStore_(jarStore) {
   connect(c_.按钮_测试配置, &QPushButton::clicked, this, &RuleTestRunner::runRuleTest);
 }
 
@@ -132,11 +139,11 @@ std::optional<std::string> RuleTestRunner::fetchSource(const RuleTestFields& fie
   c_.测试编辑框->setPlainText(QStringLiteral("正在获取页面…"));
   const BusyCursor busy;
   fetch_ = std::make_shared<Fetch>();
-  PageRequest request = ruleTestRequest(fields);
-  if (trustedHosts_) request.trustedHosts = trustedHosts_();
-  fetchThread_ = std::thread([fetch = fetch_, request = std::move(request)] {
+  const PageRequest request = testRequest(fields);
+  const bool render = c_.render选择框->isChecked();
+  fetchThread_ = std::thread([fetch = fetch_, request, render] {
     const ScopedThreadCancelFlag scoped(&fetch->flag);
-    fetch->report = fetchPageWithReport(request);
+    fetch->report = render ? renderPageWithReport(request) : fetchPageWithReport(request);
     fetch->done.store(true);
     wakeAllWaits();
   });
@@ -148,8 +155,23 @@ std::optional<std::string> RuleTestRunner::fetchSource(const RuleTestFields& fie
     c_.测试编辑框->setPlainText(before);  // an abandoned test leaves the window as it was
     return std::nullopt;
   }
+  if (request.useCookieJar) {
+    // A session the site renewed stays fresh for the plan's own runs; a failed write only
+    // leaves the jar as it was.
+    writeBackJarCookies(*jarStore_, request.jarCookies, fetch->report.jarCookiesAfter);
+  }
   cause = fetch->report.cause;
   return std::move(fetch->report.text);
+}
+
+PageRequest RuleTestRunner::testRequest(const RuleTestFields& fields) const {
+  PageRequest request = ruleTestRequest(fields);
+  if (trustedHosts_) request.trustedHosts = trustedHosts_();
+  if (jarStore_ && c_.cookiejar选择框->isChecked()) {
+    request.useCookieJar = true;
+    request.jarCookies = jarCookiesForHost(*jarStore_, addressHost(winHttpAddress(request.url)));
+  }
+  return request;
 }
 
 void RuleTestRunner::showOutcome(const RuleTestOutcome& outcome, bool debugSource,

@@ -11,7 +11,10 @@
 // 5. The test proper (extract/rule_test.h): the rule is read again (规则编辑框 while its page
 //    shows), the source is 测试编辑框 when 调试框源码 is checked, else the page fetched as
 //    the monitor fetches it (trusting the certificates of the hosts `trustedHosts` gives at
-//    the click), on a thread of its own while this thread keeps running window events,
+//    the click; rendered by zorvqi-render while render选择框 is checked, fetch/render_page.h;
+//    with cookiejar选择框 checked and a jar store given, sending the jar's cookies for the
+//    page's host and writing back what the site set, store/cookie_jar.h), on a thread of its
+//    own while this thread keeps running window events,
 //    under the busy cursor, 测试编辑框 reading "正在获取页面…". A refused source ends with its
 //    message, followed by the fetch's cause when it had one ("\r\n原因：" + cause). The
 //    region goes into 测试编辑框 once (with 调试框源码 checked only once the rule has run),
@@ -38,8 +41,9 @@
 #include "ui/editor/editor_controls.h"
 
 namespace zorvqi {
+class Database;
 class Dialogs;
-}
+}  // namespace zorvqi
 
 namespace zorvqi::ui {
 
@@ -49,9 +53,10 @@ using TrustedHosts = std::function<std::vector<std::string>()>;
 
 class RuleTestRunner : public QObject {
  public:
-  // Without `trustedHosts` no host's certificate is taken as it is.
+  // Without `trustedHosts` no host's certificate is taken as it is; without `jarStore` the
+  // test sends no cookie of the jar.
   RuleTestRunner(PlanEditorControls& controls, const RulePanels& panels, Dialogs& dialogs,
-                 TrustedHosts trustedHosts);
+                 TrustedHosts trustedHosts, Database* jarStore = nullptr);
   ~RuleTestRunner() override;
   RuleTestRunner(const RuleTestRunner&) = delete;
   RuleTestRunner& operator=(const RuleTestRunner&) = delete;
@@ -68,6 +73,7 @@ class RuleTestRunner : public QObject {
   RuleTestFields editorFields() const;
   // The page's text, or nothing when the wait was abandoned; `cause` why the fetch fell short.
   std::optional<std::string> fetchSource(const RuleTestFields& fields, std::string& cause);
+  PageRequest testRequest(const RuleTestFields& fields) const;
   void showOutcome(const RuleTestOutcome& outcome, bool debugSource, const std::string& fetchCause);
   void showMatches(const RuleTestOutcome& outcome);
   void joinFetch();
@@ -76,6 +82,7 @@ class RuleTestRunner : public QObject {
   const RulePanels& panels_;
   Dialogs& dialogs_;
   TrustedHosts trustedHosts_;
+  Database* jarStore_;
   bool testing_ = false;
   bool abandoned_ = false;
   std::shared_ptr<Fetch> fetch_;

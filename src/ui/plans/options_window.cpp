@@ -39,8 +39,8 @@ OptionsWindow::OptionsWindow(OptionsWindowServices services, EditorMemory& memor
       *controls_, PlanEditorServices{services_.database, services_.dialogs, memory, services_.status,
                                      [this] { planList_->fillPlanList(); }});
   panels_ = std::make_unique<RulePanels>(*controls_, services_.dialogs);
-  ruleTest_ =
-      std::make_unique<RuleTestRunner>(*controls_, *panels_, services_.dialogs, services_.trustedHosts);
+  ruleTest_ = std::make_unique<RuleTestRunner>(*controls_, *panels_, services_.dialogs,
+                                               services_.trustedHosts, &services_.database);
   proposer_ = std::make_unique<PlanProposer>(*controls_, *editor_, *ruleTest_, services_.dialogs,
                                              services_.trustedHosts);
   planList_ = std::make_unique<PlanList>(

@@ -1,10 +1,13 @@
 #include "ui/plans/plan_tree_menu.h"
 
 #include <QMouseEvent>
+#include <QTimer>
+#include <mutex>
 
 #include "base/dialogs.h"
 #include "monitor/program_state.h"
 #include "store/load_plans.h"
+#include "store/plan_options.h"
 #include "ui/main/article_pages.h"
 #include "ui/main/plan_health_marks.h"
 #include "ui/main/plan_tree_view.h"
@@ -20,6 +23,30 @@ QAction* namedAction(QMenu& menu, const QString& caption) {
   return action;
 }
 
+// How often a switch waiting for a plan's run to end tries again.
+constexpr int kRunWaitRetryMs = 500;
+
+// The program's plan table with the plan's cookie jar on: a new table sharing every other
+// record, the plan's own a copy. Made under the plan's run lock, so no run changes the
+// record while it is copied; false, and nothing changed, while a run holds it.
+bool switchOnCookieJarInTable(PlanTableSlot& slot, int planId) {
+  const std::unique_lock run(slot.runLocks().lockFor(planId), std::try_to_lock);
+  if (!run.owns_lock()) return false;
+  const PlanTablePtr current = slot.current();
+  if (!current->hasRow(planId) || current->record(planId)->options.cookieJar) return true;
+  auto next = std::make_shared<PlanTable>(current->size());
+  for (const int id : current->ids()) {
+    std::shared_ptr<Plan> plan = current->record(id);
+    if (id == planId) {
+      plan = std::make_shared<Plan>(*plan);
+      plan->options.cookieJar = true;
+    }
+    next->put(std::move(plan));
+  }
+  slot.replace(std::move(next));
+  return true;
+}
+
 }  // namespace
 
 PlanTreeMenu::PlanTreeMenu(QTreeWidget& tree, PlanTreeMenuServices services)
@@ -28,6 +55,7 @@ PlanTreeMenu::PlanTreeMenu(QTreeWidget& tree, PlanTreeMenuServices services)
   栏目菜单->setObjectName(QStringLiteral("栏目菜单"));
   查看入库文章 = namedAction(*栏目菜单, QStringLiteral("查看入库文章"));
   在浏览器中打开 = namedAction(*栏目菜单, QStringLiteral("在浏览器中打开"));
+  在浏览器中登录 = namedAction(*栏目菜单, QStringLiteral("在浏览器中登录"));
   栏目菜单->addSeparator();
   新建一个监控方案 = namedAction(*栏目菜单, QStringLiteral("新建一个监控方案"));
   管理方案 = namedAction(*栏目菜单, QStringLiteral("管理方案"));
@@ -35,6 +63,7 @@ PlanTreeMenu::PlanTreeMenu(QTreeWidget& tree, PlanTreeMenuServices services)
   刷新方案列表 = namedAction(*栏目菜单, QStringLiteral("刷新方案列表"));
   connect(查看入库文章, &QAction::triggered, this, &PlanTreeMenu::showStoredArticles);
   connect(在浏览器中打开, &QAction::triggered, this, &PlanTreeMenu::openInBrowser);
+  connect(在浏览器中登录, &QAction::triggered, this, &PlanTreeMenu::logInInBrowser);
   for (QAction* opens : {新建一个监控方案, 管理方案}) {
     connect(opens, &QAction::triggered, this, [this] {
       if (services_.openPlans) services_.openPlans();
@@ -61,6 +90,7 @@ void PlanTreeMenu::prepare() {
   const QTreeWidgetItem* node = selectedNode();
   if (!node) {
     在浏览器中打开->setEnabled(false);
+    在浏览器中登录->setEnabled(false);
     管理方案->setVisible(false);
     查看入库文章->setVisible(false);
     return;
@@ -69,6 +99,7 @@ void PlanTreeMenu::prepare() {
   查看入库文章->setVisible(true);
   管理方案->setVisible(true);
   在浏览器中打开->setEnabled(node->parent() != nullptr);
+  在浏览器中登录->setEnabled(node->parent() != nullptr);
 }
 
 void PlanTreeMenu::popUp(const QPoint& globalPosition) {
@@ -89,6 +120,29 @@ void PlanTreeMenu::openInBrowser() {
   if (plans->hasRow(id)) openExternal(plans->record(id)->url, services_.status);
 }
 
+void PlanTreeMenu::logInInBrowser() {
+  const QTreeWidgetItem* node = selectedNode();
+  if (!node || planTreeValue(*node) <= 0) return;
+  const int id = planTreeValue(*node);
+  const PlanTablePtr plans = services_.state.plans.current();
+  if (!plans->hasRow(id)) return;
+  const std::string address = plans->record(id)->url;
+  const Status stored = writePlanOption(services_.state.database, id, kCookieJarOption, "1");
+  if (!stored)
+    services_.dialogs.inform(fromQString(QStringLiteral("未能保存“使用浏览器登录的Cookie”：")) +
+                             stored.cause());
+  switchOnCookieJarWhenFree(id);
+  if (services_.showInBrowserBox) services_.showInBrowserBox(address);
+}
+
+void PlanTreeMenu::switchOnCookieJarWhenFree(int planId) {
+  if (!switchOnCookieJarInTable(services_.state.plans, planId)) {
+    QTimer::singleShot(kRunWaitRetryMs, this, [this, planId] { switchOnCookieJarWhenFree(planId); });
+    return;
+  }
+  if (services_.jarPlansChanged) services_.jarPlansChanged();
+}
+
 void PlanTreeMenu::reloadPlans() {
   if (services_.monitorRunning && services_.monitorRunning()) {
     services_.dialogs.inform(fromQString(QStringLiteral("请先停止进行中的任务！")));
@@ -96,6 +150,7 @@ void PlanTreeMenu::reloadPlans() {
   }
   PlanLoad load = loadPlans(services_.state.database, services_.settings, services_.dialogs);
   if (load.table) services_.state.plans.replace(load.table);
+  if (load.table && services_.jarPlansChanged) services_.jarPlansChanged();
   showPlanTree(tree_, load.tree);
   markFailingPlans(tree_, services_.state.database);
 }

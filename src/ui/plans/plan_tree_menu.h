@@ -1,19 +1,26 @@
 // 栏目菜单, the menu of the main window's plan tree 栏目框.
 //
 // Contract: releasing the right mouse button over the tree pops up 栏目菜单: 查看入库文章,
-// 在浏览器中打开, a separator, 新建一个监控方案, 管理方案, a separator, 刷新方案列表.
-// `prepare`, before it pops up: without a selected node 在浏览器中打开 is disabled and
-// 查看入库文章 and 管理方案 are hidden; with one the tree takes the focus, both are shown and
-// 在浏览器中打开 is enabled unless the node is a category.
+// 在浏览器中打开, 在浏览器中登录, a separator, 新建一个监控方案, 管理方案, a separator, 刷新方案列表.
+// `prepare`, before it pops up: without a selected node 在浏览器中打开 and 在浏览器中登录 are
+// disabled and 查看入库文章 and 管理方案 are hidden; with one the tree takes the focus, both
+// are shown and the two browser items are enabled unless the node is a category.
 // Commands on the selected node:
 // - 查看入库文章: a plan node's stored articles, page 1 (ArticlePages::showPlanArticles); a
 //   category node does nothing.
 // - 在浏览器中打开: the list page of the plan with that id, from the plan table loaded last,
 //   handed to the default browser through the safe-address rule (refusals said in `status`).
+// - 在浏览器中登录: the plan's `cookiejar` option is switched on, in the store (a failure is
+//   said in a message box, the page still opens) and in the program's plan table (a copy of
+//   the record, made while no run holds the plan: a run under way is waited for by a timer,
+//   never by blocking), `jarPlansChanged` runs once the table holds it, and the plan's list
+//   page opens in the browser box (`showInBrowserBox`), where the user logs in; the box's
+//   cookies then reach the plan's fetches (ui/browser/browser_cookie_feed.h).
 // - 新建一个监控方案 and 管理方案: `openPlans` (the window in plan mode), nothing preselected.
 // - 刷新方案列表: refused with "请先停止进行中的任务！" while the monitor runs; otherwise the plans
 //   are loaded again (store/load_plans.h) into the program's plan table, which a round under
-//   way keeps using the records it started with, and the tree is rebuilt.
+//   way keeps using the records it started with, `jarPlansChanged` runs, and the tree is
+//   rebuilt.
 // The tree and the services must outlive this object. Thread safety: UI thread only.
 #pragma once
 
@@ -22,6 +29,7 @@
 #include <QObject>
 #include <QTreeWidget>
 #include <functional>
+#include <string>
 
 #include "base/status_lines.h"
 #include "store/settings_file.h"
@@ -43,6 +51,8 @@ struct PlanTreeMenuServices {
   StatusLines& status;
   std::function<bool()> monitorRunning;
   std::function<void()> openPlans;
+  std::function<void(const std::string& address)> showInBrowserBox;  // GBK address
+  std::function<void()> jarPlansChanged;  // the plans on the cookie jar are others now
 };
 
 class PlanTreeMenu : public QObject {
@@ -54,11 +64,13 @@ class PlanTreeMenu : public QObject {
 
   void showStoredArticles();
   void openInBrowser();
+  void logInInBrowser();
   void reloadPlans();
 
   QMenu* 栏目菜单;
   QAction* 查看入库文章;
   QAction* 在浏览器中打开;
+  QAction* 在浏览器中登录;
   QAction* 新建一个监控方案;
   QAction* 管理方案;
   QAction* 刷新方案列表;
@@ -68,6 +80,7 @@ class PlanTreeMenu : public QObject {
 
  private:
   QTreeWidgetItem* selectedNode() const;
+  void switchOnCookieJarWhenFree(int planId);
 
   QTreeWidget& tree_;
   PlanTreeMenuServices services_;
