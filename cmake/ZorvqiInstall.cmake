@@ -1,5 +1,6 @@
-# `cmake --install`: the programs in bin, the modules in lib/zorvqi (the programs find them as
-# <executable>/../lib/zorvqi), the shipped data in share/zorvqi, the desktop entry, the icons,
+# `cmake --install`: the programs in bin, the modules and the renderer zorvqi-render in
+# lib/zorvqi (the programs find them as <executable>/../lib/zorvqi), the shipped data in
+# share/zorvqi, the desktop entry, the icons,
 # the systemd user unit of the headless monitor, the manual pages zorvqi(1) and zorvqi-cli(1),
 # and the package's copyright and changelog in share/doc/zorvqi. Paths written into the files are taken
 # at install time, so `--prefix` and CPack's prefix both hold.
@@ -8,6 +9,8 @@ set(ZORVQI_DATA_BUILD_DIR ${CMAKE_BINARY_DIR}/data)
 if(ZORVQI_GUI)
   install(TARGETS zorvqi RUNTIME DESTINATION bin)
   install(TARGETS ewe LIBRARY DESTINATION lib/zorvqi)
+  # The renderer is no user's command: it sits with the modules, where the fetch looks for it.
+  install(TARGETS zorvqi-render RUNTIME DESTINATION lib/zorvqi)
 endif()
 install(TARGETS zorvqi-cli RUNTIME DESTINATION bin)
 install(TARGETS gzip_module LIBRARY DESTINATION lib/zorvqi)

@@ -31,10 +31,9 @@ void appendShown(std::string& out, char c, std::string_view kept) {
   out.push_back(kHex[byte & 0x0F]);
 }
 
-// The GBK text as UTF-8 with its control bytes shown, those in `kept` left alone (and, with
+// The UTF-8 text with its control bytes shown, those in `kept` left alone (and, with
 // `keepCrLf`, a CR before an LF); then LF.
-std::string shownLine(std::string_view gbk, std::string_view kept, bool keepCrLf = false) {
-  const std::string utf8 = gbkToUtf8(gbk);
+std::string shownUtf8Line(std::string_view utf8, std::string_view kept, bool keepCrLf = false) {
   std::string out;
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const bool lineBreak = keepCrLf && utf8[i] == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n';
@@ -42,6 +41,11 @@ std::string shownLine(std::string_view gbk, std::string_view kept, bool keepCrLf
   }
   out.push_back('\n');
   return out;
+}
+
+// The GBK text as UTF-8, shown the same way.
+std::string shownLine(std::string_view gbk, std::string_view kept, bool keepCrLf = false) {
+  return shownUtf8Line(gbkToUtf8(gbk), kept, keepCrLf);
 }
 
 }  // namespace
@@ -92,6 +96,12 @@ void printText(std::string_view gbk) {
 
 void printLine(std::string_view gbk) {
   const std::string line = shownLine(gbk, kDocumentKeeps);
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
+}
+
+void printUtf8Line(std::string_view utf8) {
+  const std::string line = shownUtf8Line(utf8, kDocumentKeeps);
   std::fwrite(line.data(), 1, line.size(), stdout);
   std::fflush(stdout);
 }

@@ -29,6 +29,8 @@ void printRow(const std::vector<std::string>& gbkCells);
 void printText(std::string_view gbk);
 // Prints a GBK document as UTF-8 on standard output, followed by a line feed.
 void printLine(std::string_view gbk);
+// Prints a UTF-8 document (a rendered page) on standard output as printLine does.
+void printUtf8Line(std::string_view utf8);
 // Prints one GBK status line as UTF-8 on standard output, followed by a line feed.
 void printStatusLine(std::string_view gbk);
 // Prints a GBK message as UTF-8 on standard error, followed by a line feed.

@@ -44,7 +44,9 @@ struct RenderLimits {
 struct RenderedHtml {
   std::string html;  // UTF-8, as the renderer printed it
   FetchProblem problem = FetchProblem::None;
-  std::string cause;  // GBK; empty when the render went well
+  std::string cause;         // GBK; empty when the render went well
+  std::string finalAddress;  // the document's address at the end (after redirects and scripts)
+  long httpStatus = 0;       // the document's HTTP status when it was an error; 0 when not learned
   std::vector<JarCookie> jarCookiesAfter;
 };
 
