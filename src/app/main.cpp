@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
         zorvqi::ui::OptionsHalfServices{
             state.database, dialogs, program.window(), program.settings(), state.reminderSettings,
             channels.mail(), state.accumulators, categories, [&popup] { popup.ensureWindow(); },
-            [&program](const std::string& address) { zorvqi::ui::openExternal(address, program.window()); }});
+            [&program](const std::string& address) { zorvqi::ui::openExternal(address, program.window()); },
+            zorvqi::currentClock()});
   };
   const auto trustedHosts = [&state] { return state.reminderSettings.current()->trustedCertificateHosts; };
   zorvqi::ui::OptionsWindowOpener planWindows(

@@ -31,28 +31,9 @@ namespace zorvqi {
 
 class ReminderChannels {
  public:
-  ReminderChannels(const ReminderSettingsSlot& settings, const Clock& clock, Database& database)
-      : mail_(settings, clock),
-        post_(settings),
-        wechat_(settings),
-        serverchan_(settings),
-        pushplus_(settings),
-        wecom_(settings),
-        dingtalk_(settings),
-        feishu_(settings),
-        bark_(settings),
-        ntfy_(settings),
-        gotify_(settings),
-        telegram_(settings),
-        carried_{{{serverchan_, database, clock},
-                  {pushplus_, database, clock},
-                  {wecom_, database, clock},
-                  {dingtalk_, database, clock},
-                  {feishu_, database, clock},
-                  {bark_, database, clock},
-                  {ntfy_, database, clock},
-                  {gotify_, database, clock},
-                  {telegram_, database, clock}}} {}
+  // Out of line: the services' keys ("钉钉") are program text (GBK) only where the core is
+  // compiled; made inline in a window's file, they would be UTF-8 and never found.
+  ReminderChannels(const ReminderSettingsSlot& settings, const Clock& clock, Database& database);
   ReminderChannels(const ReminderChannels&) = delete;
   ReminderChannels& operator=(const ReminderChannels&) = delete;
 

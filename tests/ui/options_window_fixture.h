@@ -47,10 +47,10 @@ class OptionsWindowFixture {
             database, dialogs, status, [this] { return categoryList(settings); }, [] { return false; },
             [this](QWidget& w) {
               return std::make_unique<ui::OptionsHalf>(
-                  w, ui::OptionsHalfServices{database, dialogs, status, settings, reminders, mail, round,
-                                             [this] { return categoryList(settings); },
-                                             [this] { ++popupsEnsured; },
-                                             [this](const std::string& a) { pagesOpened.push_back(a); }});
+                  w, ui::OptionsHalfServices{
+                         database, dialogs, status, settings, reminders, mail, round,
+                         [this] { return categoryList(settings); }, [this] { ++popupsEnsured; },
+                         [this](const std::string& a) { pagesOpened.push_back(a); }, clock});
             },
             nullptr},
         memory);

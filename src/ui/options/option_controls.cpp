@@ -70,6 +70,7 @@ OptionControls::OptionControls(QWidget& area) {
   createReminderGroup(area);
   createMailGroup(area);
   createDatabaseGroup(area);
+  createPushChannelsButton();
 }
 
 void OptionControls::createCategoryGroup(QWidget& area) {
@@ -199,6 +200,13 @@ void OptionControls::createDatabaseGroup(QWidget& area) {
   sql框->setPlainText(sqlBoxOpeningText().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
   按钮_执行SQL = named(new QPushButton(QStringLiteral("执行SQL命令"), 数据库框),
                        QStringLiteral("按钮_执行SQL"), QRect(576, 18, 110, 64));
+}
+
+void OptionControls::createPushChannelsButton() {
+  // Beside 按钮1 on the reminder group's last line: the push services remind across screens too.
+  推送渠道 = named(new QPushButton(QStringLiteral("推送渠道"), 数据库框1), QStringLiteral("推送渠道"));
+  const int width = std::max(78, 推送渠道->sizeHint().width());
+  推送渠道->setGeometry(按钮1->x() - 6 - width, 按钮1->y(), width, 按钮1->height());
 }
 
 }  // namespace zorvqi::ui

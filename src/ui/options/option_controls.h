@@ -13,7 +13,9 @@
 // group grows to show the block's last line. The mail group, under it, grows to hold the
 // server fields at the font's line height, and 数据库框 moves under that. 透明标签2 is a
 // transparent label over the captions of the two condition boxes, its upper 25 pixels over
-// the first. Behaviour is added by OptionsHalf.
+// the first. 推送渠道, on the reminder group's last line left of 按钮1, opens the page of the
+// push services.
+// Behaviour is added by OptionsHalf.
 // Thread safety: UI thread only.
 #pragma once
 
@@ -78,11 +80,14 @@ class OptionControls {
   QPlainTextEdit* sql框;
   QPushButton* 按钮_执行SQL;
 
+  QPushButton* 推送渠道;
+
  private:
   void createCategoryGroup(QWidget& area);
   void createReminderGroup(QWidget& area);
   void createMailGroup(QWidget& area);
   void createDatabaseGroup(QWidget& area);
+  void createPushChannelsButton();
 };
 
 }  // namespace zorvqi::ui

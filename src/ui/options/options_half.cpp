@@ -9,6 +9,7 @@
 #include "text/line_breaks.h"
 #include "ui/editor/box_text.h"
 #include "ui/options/option_fields.h"
+#include "ui/options/push_channels_page.h"
 #include "ui/qtsupport/qt_text.h"
 
 namespace zorvqi::ui {
@@ -43,6 +44,7 @@ void OptionsHalf::connectButtons() {
   QObject::connect(c.按钮1, &QPushButton::clicked, this, [this] { saveReminders(); });
   QObject::connect(c.测试并保存, &QPushButton::clicked, this, [this] { testAndSaveMail(); });
   QObject::connect(c.按钮_执行SQL, &QPushButton::clicked, this, [this] { runSqlText(); });
+  QObject::connect(c.推送渠道, &QPushButton::clicked, this, [this] { openPushChannels(); });
 }
 
 void OptionsHalf::connectPushBoxes() {
@@ -98,6 +100,14 @@ void OptionsHalf::runSqlText() {
   const Status result = runFreeSql(services_.database, text);
   services_.dialogs.message(result ? std::string(kSqlSucceededText) : sqlFailedMessage(result),
                             kSqlResultTitle, DialogIcon::None, DialogButtons::Ok);
+}
+
+void OptionsHalf::openPushChannels() {
+  PushChannelsPage page(
+      PushChannelsPageServices{services_.settings, services_.reminders, services_.clock, services_.database},
+      area_->window());
+  page.loadPushFields();
+  page.exec();
 }
 
 void OptionsHalf::startImport(std::string text) {

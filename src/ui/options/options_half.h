@@ -18,6 +18,8 @@
 //   pieces with their reasons go on the clipboard (empty when none failed), then "成功数：" n
 //   " 失败数：" m and the clipboard note, titled "SQL执行完成". sql框 keeps its text; a
 //   double-click empties it.
+// - 推送渠道: the page of the push services (push_channels_page.h), opened modally over the
+//   window with the settings of zorvqi.ini; it goes when it is closed.
 // - 透明标签2: a left press in its upper 25 pixels toggles 提醒电脑条件, below that 提醒手机条件.
 // `loadOptionControls` puts each category on a line of 分类编辑框, emptied first so a second
 // load (after a plan delete) lists each once, and shows the reminder and mail settings in force.
@@ -33,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/dialogs.h"
 #include "base/status_lines.h"
 #include "base/tracked_thread.h"
@@ -62,6 +65,7 @@ struct OptionsHalfServices {
   std::function<std::vector<std::string>()> categories;
   std::function<void()> ensurePopupWindow;
   PushDialogs::OpenPage openPage;
+  const Clock& clock;  // for the push services' test messages
 };
 
 class OptionsHalf : public QObject {
@@ -79,6 +83,7 @@ class OptionsHalf : public QObject {
   void saveReminders();
   void testAndSaveMail();
   void runSqlText();
+  void openPushChannels();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
