@@ -34,7 +34,7 @@ int HeadlessMonitor::prepare() {
   if (load.status != PlanLoadStatus::Loaded) return kExitFailed;
   state_.plans.replace(load.table);
   selection_ = std::make_unique<TreePlanSelection>(std::move(load.tree));
-  runner_ = std::make_unique<StorePlanRunner>(state_, view_);
+  runner_ = std::make_unique<StorePlanRunner>(state_, view_, kNoPacing);
   channels_ = std::make_unique<ReminderChannels>(state_.reminderSettings, currentClock(), state_.database);
   monitor_ = std::make_unique<Monitor>(state_, view_, *selection_, dialogs_, *runner_,
                                        RoundEndSenders(channels_->list()));

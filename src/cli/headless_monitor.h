@@ -8,7 +8,8 @@
 // round that stored new articles. It returns kExitDone when the monitor is ready, else the command's exit
 // status after its message on standard error: kExitUsage for a missing or unopenable zorv.db, kExitFailed
 // when another monitor (the desktop program, another round or watch) holds the directory, the lock cannot be
-// taken, or there are no plans. Thread safety: main thread only.
+// taken, or there are no plans. Its plan workers store without pausing between articles (nobody
+// watches rows appear). Thread safety: main thread only.
 #pragma once
 
 #include <memory>

@@ -81,6 +81,7 @@ RoundsEnd Monitor::runRounds(Selection selection, int intervalSeconds, bool repe
   RoundsEnd end = RoundsEnd::Stopped;
   do {
     const std::optional<RoundsEnd> roundEnd = runRound(planIds);
+    runner_.roundEnded();
     if (!roundEnd) return RoundsEnd::Stopped;
     end = *roundEnd;
     if (repeat) {

@@ -55,6 +55,8 @@ class PlanRunner {
   virtual void awaitAbandonedStores() {}
   // A run of the plan was given up on past its time limit (after the time-out line).
   virtual void recordTimeout(int /*planId*/) {}
+  // The round has ended, stopped or not: what the runner keeps for a round's end is written.
+  virtual void roundEnded() {}
 };
 
 enum class RoundsEnd { Refused, Stopped, StoreFailed, EveryPlanFailed, SomePlanRead };

@@ -109,17 +109,52 @@ std::string healthLine(HealthNewsKind news, int planId, const std::string& planN
   return {};
 }
 
+PlanHealthKeeper::~PlanHealthKeeper() {
+  writeChanges();
+}
+
+std::optional<PlanHealth> PlanHealthKeeper::currentRow(int planId) {
+  if (const auto kept = unwritten_.find(planId); kept != unwritten_.end()) return kept->second;
+  std::optional<PlanHealth> stored = readPlanHealth(database_, planId);
+  if (const auto seen = lastOkSeen_.find(planId); stored && seen != lastOkSeen_.end())
+    stored->lastOk = seen->second;
+  return stored;
+}
+
 HealthStep PlanHealthKeeper::recordRun(int planId, const RunHealth& run, int tellAfter) {
   const std::lock_guard lock(recording_);
   const LocalTime now = currentClock().now();
-  HealthStep step = nextHealth(readPlanHealth(database_, planId), planId, run,
+  const std::optional<PlanHealth> before = currentRow(planId);
+  HealthStep step = nextHealth(before, planId, run,
                                HealthClock{timeText(now, TimeForm::Long), clockSeconds(now)}, tellAfter);
-  writePlanHealth(database_, step.after);
+  PlanHealth unchanged = step.after;
+  if (before) unchanged.lastOk = before->lastOk;
+  if (before && *before == unchanged && unwritten_.count(planId) == 0) {
+    lastOkSeen_[planId] = step.after.lastOk;
+  } else {
+    unwritten_[planId] = step.after;
+    lastOkSeen_.erase(planId);
+  }
   return step;
 }
 
+Status PlanHealthKeeper::writeChanges() {
+  const std::lock_guard lock(recording_);
+  if (unwritten_.empty()) return Status::success();
+  std::vector<PlanHealth> rows;
+  rows.reserve(unwritten_.size());
+  for (const auto& [planId, row] : unwritten_) rows.push_back(row);
+  Status written = writePlanHealthRows(database_, rows);
+  if (written) unwritten_.clear();
+  return written;
+}
+
 std::optional<std::string> PlanHealthKeeper::waitingUntil(int planId) {
-  const std::optional<PlanHealth> health = readPlanHealth(database_, planId);
+  std::optional<PlanHealth> health;
+  {
+    const std::lock_guard lock(recording_);
+    health = currentRow(planId);
+  }
   if (!health || health->waitUntil <= clockSeconds(currentClock().now())) return std::nullopt;
   return timeText(fromClockSeconds(health->waitUntil), TimeForm::Long);
 }

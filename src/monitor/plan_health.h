@@ -12,11 +12,16 @@
 //   plan whose failure was told; the row keeps whether it was told (`told`), so a change of
 //   `tellAfter` neither repeats nor loses the line nor hides a recovery. `waitStarted` the
 //   start of a wait.
-// - `PlanHealthKeeper::recordRun` makes that step on the stored row and writes it, one record
-//   at a time (a round's time-out record and another round's run of the same plan may end
-//   together); `waitingUntil` tells a plan whose wait has not run out (a skipped run changes
-//   nothing). Time comes from the program clock (base/clock.h); a wait is kept in seconds on
-//   its scale (base/clock_seconds.h). A Retry-After already past starts no wait.
+// - `PlanHealthKeeper::recordRun` makes that step on the plan's row, one record at a time (a
+//   round's time-out record and another round's run of the same plan may end together). The
+//   row before is the one the keeper still holds unwritten, else the stored one. A step that
+//   changes the row's outcome, cause, counts, told mark or wait is kept to be written; one
+//   that changes only the time of the last ok run writes nothing (that time is carried into
+//   the next write of the row). `writeChanges` writes the kept rows in one transaction (a
+//   round's end; the keeper's end too); rows it could not write stay kept for the next.
+//   `waitingUntil` tells a plan whose wait has not run out (a skipped run changes nothing).
+//   Time comes from the program clock (base/clock.h); a wait is kept in seconds on its scale
+//   (base/clock_seconds.h). A Retry-After already past starts no wait.
 // - `healthLine` is the status line of a piece of news: "方案N（name）连续K轮失败：cause" (K
 //   the failing runs so far; for the outcome "login" instead
 //   "方案N（name）登录可能已过期，请右击方案选择“在浏览器中登录”"),
@@ -25,11 +30,13 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
 
 #include "base/clock_seconds.h"
+#include "base/status.h"
 #include "monitor/run_health.h"
 #include "store/plan_health_store.h"
 
@@ -65,14 +72,24 @@ std::string healthLine(HealthNewsKind news, int planId, const std::string& planN
 class PlanHealthKeeper {
  public:
   explicit PlanHealthKeeper(Database& database) : database_(database) {}
+  ~PlanHealthKeeper();
+  PlanHealthKeeper(const PlanHealthKeeper&) = delete;
+  PlanHealthKeeper& operator=(const PlanHealthKeeper&) = delete;
 
   HealthStep recordRun(int planId, const RunHealth& run, int tellAfter);
+  Status writeChanges();
   // The long time text of the end of the plan's wait, when it has not run out.
   std::optional<std::string> waitingUntil(int planId);
 
  private:
+  // The row as it stands now: the one kept unwritten, else the stored one with the last ok
+  // run this keeper saw.
+  std::optional<PlanHealth> currentRow(int planId);
+
   Database& database_;
   std::mutex recording_;
+  std::map<int, PlanHealth> unwritten_;
+  std::map<int, std::string> lastOkSeen_;  // rows whose last ok run is later than the stored one
 };
 
 }  // namespace zorvqi

@@ -27,7 +27,9 @@ namespace zorvqi {
 namespace {
 
 constexpr int kCacheReplaceEvery = 20;
-constexpr std::chrono::milliseconds kStorePacing{50};
+// A batch of new articles is stored once it holds this many, or once its first is this old.
+constexpr std::size_t kBatchArticles = 100;
+constexpr std::chrono::milliseconds kBatchAge{200};
 
 PlanOutcome outcomeOf(RegionStatus status) {
   return status == RegionStatus::EmptyRegion ? PlanOutcome::NoRegion : PlanOutcome::NothingFetched;
@@ -35,14 +37,24 @@ PlanOutcome outcomeOf(RegionStatus status) {
 
 constexpr std::string_view kStoreFailedPrefix = "文章入库失败：";
 
+// A new article kept for the batch being built: stored with it, then shown.
+struct StagedArticle {
+  ArticleFields fields;
+  std::string address;  // look-up mode: what the cache takes once stored
+  std::string time;
+  bool key = false;
+};
+
 // The state of one run, besides the plan's own record.
 class WorkerRun {
  public:
-  WorkerRun(Plan& plan, ProgramState& state, MonitorView& view, std::vector<std::int64_t> storedAbove)
+  WorkerRun(Plan& plan, ProgramState& state, MonitorView& view, const WorkerPacing& pacing,
+            std::vector<std::int64_t> storedAbove)
       : plan_(plan),
         state_(state),
         database_(state.database),
         view_(view),
+        pacing_(pacing),
         articleRule_{plan.titleField,   plan.idField,  plan.urlTemplate, plan.urlRefs,
                      plan.infoTemplate, plan.infoRefs, plan.decodeMode,  plan.url},
         startLastId_(plan.lastId),
@@ -76,13 +88,18 @@ class WorkerRun {
     }
     for (auto it = matches.rbegin(); it != matches.rend() && storeFailure_.ok(); ++it) {
       if (threadWorkAbandoned() || !handleMatch(*it)) return {};
+      if (batchIsDue() && !storeBatch()) return {};
     }
-    if (threadWorkAbandoned()) return {};
+    if (!storeBatch() || threadWorkAbandoned()) return {};
     // A run that only met what a cut run stored finishes that run's record.
     if (storeFailure_ && (storedCount_ > 0 || resumed_)) recordLatest(matches.front());
     updateCache();
     view_.appendRawStatus("\r\n任务" + id + "执行结束（" + decimalText(plan_.cacheCounter) +
                           "），新文章数：" + decimalText(storedCount_) + "----" + nowText(TimeForm::Short));
+    if (quiet_ && *quiet_ && storedCount_ > 0) {
+      view_.appendStatus("方案" + id + "（" + plan_.name + "）首次运行：已记录" + decimalText(storedCount_) +
+                         "篇现有文章");
+    }
     if (!storeFailure_) return storeFailedRun(fetched.httpStatus);
     return {PlanOutcome::Read, health};
   }
@@ -127,7 +144,7 @@ class WorkerRun {
       return false;
     }
     addressOut = articleAddress(articleRule_, match);
-    if (plan_.urlCache.count(addressOut) != 0) return false;
+    if (plan_.urlCache.count(addressOut) != 0 || stagedAddresses_.count(addressOut) != 0) return false;
     int stored = 0;
     if (Status asked = database_.countArticlesWithUrl(addressOut, stored); !asked) {
       noteStoreFailure(asked);
@@ -136,8 +153,7 @@ class WorkerRun {
     return stored == 0;
   }
 
-  // False once the run was abandoned while storing; a failed store ends the walk through
-  // `storeFailure_`.
+  // False once the run was abandoned; a failed store ends the walk through `storeFailure_`.
   bool handleMatch(const Match& match) {
     std::int64_t articleId = 0;
     std::string address;
@@ -156,25 +172,73 @@ class WorkerRun {
       rememberAddress(std::move(address), true);
       return true;
     }
-    const std::string time = nowText(TimeForm::Short);
-    if (!storeArticleOf(article, time, judgement.key)) return !threadWorkAbandoned();
-    if (judgement.key) state_.accumulators.markKeyArticleSeen();
-    rememberAddress(std::move(address), true);
-    show(*settings, article, time, judgement.key);
+    if (!quiet_ && !decideQuiet(*settings)) return true;
+    if (lastIds_) lastIds_->handle(articleId);
+    if (!compareIdMode()) stagedAddresses_.insert(address);
+    if (batch_.empty()) batchStarted_ = SteadyClock::now();
+    batch_.push_back(StagedArticle{article, std::move(address), nowText(TimeForm::Short), judgement.key});
     return true;
   }
 
-  // Stores the article; in compare-id mode with the last id the run can vouch for, which
-  // moves on, in the row and in memory, only when the article is stored (after a failed
-  // store the run stores nothing more, so `lastIds_` is not asked again).
-  bool storeArticleOf(const ArticleFields& article, const std::string& time, bool key) {
-    const StoredArticle stored{plan_.name,    plan_.id, article.title,  article.address,
-                               article.extra, time,     key ? "2" : "0"};
-    if (!lastIds_) return noteStored(storeArticle(database_, stored));
-    const std::int64_t safe = lastIds_->handle(article.id);
-    if (!noteStored(storeArticleWithLastId(database_, stored, article.id, safe))) return false;
-    plan_.lastId = safe;
+  // A run of a plan that has never stored an article stores what its page holds without
+  // reminding it, unless the settings ask for reminders then too. False when the store could
+  // not be asked (the walk ends through `storeFailure_`).
+  bool decideQuiet(const ReminderSettings& settings) {
+    if (settings.remindFirstRun || plan_.lastId != 0 || !storedAbove_.empty()) {
+      quiet_ = false;
+      return true;
+    }
+    bool has = false;
+    if (Status asked = planHasArticles(database_, plan_.id, has); !asked) {
+      noteStoreFailure(asked);
+      return false;
+    }
+    quiet_ = !has;
     return true;
+  }
+
+  bool batchIsDue() const {
+    return !batch_.empty() &&
+           (batch_.size() >= kBatchArticles || SteadyClock::now() - batchStarted_ >= kBatchAge);
+  }
+
+  // Stores the batch in one transaction, then shows its articles in the order they were
+  // found. In compare-id mode the batch carries the last id the run can vouch for, which
+  // moves on, in the row and in memory, only when the batch is stored (after a failed store
+  // the run stores nothing more, so `lastIds_` is not asked again). False once the run was
+  // abandoned; a failed store ends the walk through `storeFailure_`.
+  bool storeBatch() {
+    if (batch_.empty()) return true;
+    std::vector<StagedArticle> batch = std::move(batch_);
+    batch_.clear();
+    stagedAddresses_.clear();
+    if (!noteStored(storeStaged(batch))) return !threadWorkAbandoned();
+    if (lastIds_) plan_.lastId = lastIds_->value();
+    const auto settings = state_.reminderSettings.current();
+    for (StagedArticle& staged : batch) {
+      if (threadWorkAbandoned()) return false;
+      if (staged.key && !*quiet_) state_.accumulators.markKeyArticleSeen();
+      rememberAddress(std::move(staged.address), true);
+      show(*settings, staged.fields, staged.time, staged.key);
+    }
+    return true;
+  }
+
+  Status storeStaged(const std::vector<StagedArticle>& batch) {
+    const auto row = [this](const StagedArticle& staged) {
+      return StoredArticle{plan_.name,          plan_.id,    staged.fields.title,   staged.fields.address,
+                           staged.fields.extra, staged.time, staged.key ? "2" : "0"};
+    };
+    if (!lastIds_) {
+      std::vector<StoredArticle> rows;
+      rows.reserve(batch.size());
+      for (const StagedArticle& staged : batch) rows.push_back(row(staged));
+      return storeArticles(database_, rows);
+    }
+    std::vector<IdArticle> rows;
+    rows.reserve(batch.size());
+    for (const StagedArticle& staged : batch) rows.push_back({row(staged), staged.fields.id});
+    return storeArticlesWithLastId(database_, rows, lastIds_->value());
   }
 
   // Refused under the store lock once abandoned: then neither the row nor memory moves on,
@@ -192,15 +256,20 @@ class WorkerRun {
 
   void show(const ReminderSettings& settings, const ArticleFields& article, const std::string& time,
             bool key) {
-    state_.accumulators.recordStored(
-        RoundArticle{plan_.id, plan_.name, article.title, article.address, article.extra, time, key},
-        remindsByPhone(settings, key));
+    const bool reminds = !*quiet_;
+    if (reminds) {
+      state_.accumulators.recordStored(
+          RoundArticle{plan_.id, plan_.name, article.title, article.address, article.extra, time, key},
+          remindsByPhone(settings, key));
+    } else {
+      state_.accumulators.recordStoredQuietly();
+    }
     ++storedCount_;
     view_.showNewArticle(
         NewArticle{plan_.id, plan_.name, article.title, article.address, article.extra, time, key});
     threadPump().waitUntil(nullptr, SteadyClock::now());
-    pauseFor(kStorePacing);
-    if (addsPopupRow(settings, key)) view_.addPopupRow(article.title, article.address, key);
+    if (storedCount_ <= pacing_.pacedArticles) pauseFor(pacing_.pause);
+    if (reminds && addsPopupRow(settings, key)) view_.addPopupRow(article.title, article.address, key);
   }
 
   // In look-up mode, an address the cache may take: one judged old, or one new and stored
@@ -240,6 +309,7 @@ class WorkerRun {
   ProgramState& state_;
   Database& database_;
   MonitorView& view_;
+  const WorkerPacing pacing_;
   const ArticleRule articleRule_;
   const std::int64_t startLastId_;
   std::int64_t roundMax_;
@@ -247,6 +317,10 @@ class WorkerRun {
   const std::unordered_set<std::int64_t> storedAbove_;
   bool resumed_ = false;
   bool reloaded_ = false;
+  std::optional<bool> quiet_;  // decided at the run's first new article
+  std::vector<StagedArticle> batch_;
+  std::unordered_set<std::string> stagedAddresses_;  // look-up mode: the batch's, not yet in the store
+  SteadyClock::time_point batchStarted_;
   std::unordered_set<std::string> seenThisRun_;
   std::vector<std::string> newAddresses_;
   int storedCount_ = 0;
@@ -273,7 +347,8 @@ Status startFromStoredProgress(Plan& plan, Database& database, std::vector<std::
 
 }  // namespace
 
-PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view) {
+PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view,
+                      const WorkerPacing& pacing) {
   const std::unique_lock lock = takeRunLock(state.plans.runLocks(), plan->id);
   if (!lock.owns_lock() || threadWorkAbandoned()) return {};
   // The run this one waited for may have been told by the site to wait.
@@ -286,7 +361,7 @@ PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, Mo
     view.appendStatus(cause);
     return {PlanOutcome::StoreFailed, RunHealth{RunVerdict::StoreFailed, 0, cause, {}}};
   }
-  return WorkerRun(*plan, state, view, std::move(storedAbove)).run();
+  return WorkerRun(*plan, state, view, pacing, std::move(storedAbove)).run();
 }
 
 }  // namespace zorvqi

@@ -13,20 +13,25 @@
 //   program's run locks (`ProgramState::plans`), whatever table its record came from, and then starts from
 //   the larger of its record's last id and the `lastid` stored in the plan's row. A plan whose
 //   site asked to wait (plan_health.h), say in the run it waited for, is not run (`Waiting`).
-// - In compare-id mode every article is stored together with the last id the run can vouch
-//   for so far (monitor/safe_last_id.h), in memory and in `lastid`, so a run cut short (its
-//   monitor stopped, its time limit passed, the program ended) neither stores an article
-//   twice nor skips one next time. `arttile`, `arturl` and `lasttime` wait for a finished run.
-// - Once the calling thread's cancel flag is set (the round abandoned it), it stores, lists
-//   and shows nothing more, and returns at its next step.
-// - A field number that names no group gives the empty text.
-// - It uses the store, the reminder settings in force and the round accumulators of the
-//   `ProgramState` it is given, and hands each stored article to the view as a `NewArticle`.
-// - Besides how the run ended it returns how it went for the plan's health (run_health.h),
-//   judged from the fetch's report, the region and the matches.
+// - New articles are stored in batches, each in one transaction: a batch is stored once it
+//   holds 100 articles, once its first is 200 ms old, and at the end of the walk; its articles
+//   are then shown, listed and reminded in the order they were found. In compare-id mode each
+//   batch is stored together with the last id the run can vouch for so far
+//   (monitor/safe_last_id.h), in memory and in `lastid`, so a run cut short (its monitor
+//   stopped, its time limit passed, the program killed) neither stores an article twice nor
+//   skips one next time. `arttile`, `arturl` and `lasttime` wait for a finished run.
+// - After each of the first `WorkerPacing::pacedArticles` articles it shows, it pauses
+//   `WorkerPacing::pause`, so a window shows the first rows one by one; the headless program
+//   gives `kNoPacing`.
+// - A plan's first run (no last id, nothing of it stored; decided at its first new article)
+//   stores and lists what its page holds without reminding it: no popup row, no count or
+//   article for the round's reminders (only the has-new flag), no key-article-seen flag, and
+//   one status line "方案N（name）首次运行：已记录K篇现有文章" after the closing line. The
+//   setting `remindFirstRun` makes a first run remind like any other.
 // Thread safety: runs on any thread; it changes only the runtime fields of its own record.
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "monitor/plan_outcome.h"
@@ -43,6 +48,15 @@ struct PlanRun {
   RunHealth health;
 };
 
-PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view);
+// How a run paces the articles it shows: a pause after each of the first few.
+struct WorkerPacing {
+  int pacedArticles = 20;
+  std::chrono::milliseconds pause{50};
+};
+
+inline constexpr WorkerPacing kNoPacing{0, std::chrono::milliseconds{0}};
+
+PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view,
+                      const WorkerPacing& pacing = {});
 
 }  // namespace zorvqi

@@ -7,6 +7,7 @@ namespace zorvqi {
 void roundEndReminder(ProgramState& state, MonitorView& view, const RoundEndSenders& senders) {
   const auto settings = state.reminderSettings.current();
   const RoundDigest digest = state.accumulators.takeAndReset();
+  if (digest.storedCount == 0 && digest.storedQuietly > 0) return;  // only first runs stored
   view.showNewArticleTray();
   if (roundPlaysSound(*settings)) view.playReminderSound();
   remindThroughChannels(senders.channels, *settings, digest, view);

@@ -5,11 +5,11 @@
 // (notify/channel_round.h: each channel switched on that sends for the round, with its own
 // status lines in the list's order: the mail's line and "已发出邮件提醒指令", the POST's, the
 // WeChat push's), writes the closing line, sets the program's pending reminder and resets the
-// round's count and articles. An empty list sends nothing. The round's digest is taken and reset
-// in one step before anything is sent, so an article that a worker of another round stores
-// meanwhile goes into the next reminder instead of being lost.
-// It reads the settings, accumulators and pending flag of the `ProgramState` it is given.
-// Thread safety: any thread.
+// round's count and articles. An empty list sends nothing. A round whose only articles were
+// stored quietly (plans' first runs) reminds of nothing: its digest is taken and that is all. The round's
+// digest is taken and reset in one step before anything is sent, so an article that a worker of another round
+// stores meanwhile goes into the next reminder instead of being lost. It reads the settings, accumulators and
+// pending flag of the `ProgramState` it is given. Thread safety: any thread.
 #pragma once
 
 #include <cstddef>

@@ -1,12 +1,11 @@
 #include "monitor/store_plan_runner.h"
 
-#include "monitor/plan_worker.h"
 #include "store/plan.h"
 
 namespace zorvqi {
 
 PlanOutcome StorePlanRunner::runPlan(int planId) {
-  const PlanRun run = runPlanWorker(state_.plans.current()->record(planId), state_, view_);
+  const PlanRun run = runPlanWorker(state_.plans.current()->record(planId), state_, view_, pacing_);
   if (run.outcome != PlanOutcome::Abandoned && run.outcome != PlanOutcome::Waiting)
     record(planId, run.health);
   return run.outcome;
@@ -22,6 +21,11 @@ void StorePlanRunner::awaitAbandonedStores() {
 
 void StorePlanRunner::recordTimeout(int planId) {
   record(planId, RunHealth{RunVerdict::Timeout, 0, "执行超时", {}});
+}
+
+void StorePlanRunner::roundEnded() {
+  // A failed write keeps the rows for the next round's end; the runs' news has been told.
+  state_.planHealth.writeChanges();
 }
 
 void StorePlanRunner::record(int planId, const RunHealth& run) {

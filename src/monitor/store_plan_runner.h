@@ -1,7 +1,8 @@
 // The rounds' plan runner on the program's plan table and store.
 //
-// Contract: `runPlan` runs the plan worker on the record the program's current plan table
-// holds for that id (a reload meanwhile does not disturb it), under the table's run locks;
+// Contract: `runPlan` runs the plan worker, paced as given (plan_worker.h), on the record the
+// program's current plan table holds for that id (a reload meanwhile does not disturb it),
+// under the table's run locks;
 // `planName` is that record's name; `awaitAbandonedStores` waits for the statement running on
 // the store, if any. Each run ends by recording the plan's health (monitor/plan_health.h):
 // a plan whose site asked to wait is not run until the wait is over (Waiting, found by the
@@ -9,21 +10,25 @@
 // told once a plan has failed "失败提醒轮数" runs in a row (a status line and, with the popup
 // switch on, a popup row whose address is the plan's list page), its recovery, the start of a
 // wait, and the plan's state for the plan tree go to the view. `recordTimeout` records a run
-// the round gave up on. Thread safety: any thread.
+// the round gave up on; `roundEnded` writes the round's changes of health together.
+// Thread safety: any thread.
 #pragma once
 
 #include "monitor/monitor.h"
 #include "monitor/plan_health.h"
+#include "monitor/plan_worker.h"
 
 namespace zorvqi {
 
 class StorePlanRunner : public PlanRunner {
  public:
-  StorePlanRunner(ProgramState& state, MonitorView& view) : state_(state), view_(view) {}
+  StorePlanRunner(ProgramState& state, MonitorView& view, WorkerPacing pacing = {})
+      : state_(state), view_(view), pacing_(pacing) {}
   PlanOutcome runPlan(int planId) override;
   std::string planName(int planId) override;
   void awaitAbandonedStores() override;
   void recordTimeout(int planId) override;
+  void roundEnded() override;
 
  private:
   void record(int planId, const RunHealth& run);
@@ -31,6 +36,7 @@ class StorePlanRunner : public PlanRunner {
 
   ProgramState& state_;
   MonitorView& view_;
+  const WorkerPacing pacing_;
 };
 
 }  // namespace zorvqi

@@ -5,7 +5,7 @@
 // rule of the load sequence: the upgrade of an older six-character "提醒方式", the mail switch
 // forced off without recipient or sender, the two conditions, the keyword texts and lists,
 // the mail domain from the preset table, the trusted hosts of "信任证书主机", the push services'
-// keys of section "推送"). `readTrustedHosts`
+// keys of section "推送", whether a plan's first run reminds ("首次运行提醒")). `readTrustedHosts`
 // reads that key alone, for a program that fetches without the rest: "<host><host>", each
 // text between a "<" and the next ">" as the category list reads it, blanks trimmed, empty
 // ones dropped. A `ReminderSettingsSlot` holds the record in force:
@@ -62,8 +62,9 @@ struct ReminderSettings {
   std::string excludeKeywordText;
   std::vector<std::string> keyKeywords;
   std::vector<std::string> excludeKeywords;
-  int storeCondition = 0;    // 0 store every new article, 1 key articles only
-  int tellFailingAfter = 3;  // "失败提醒轮数": failing runs in a row before a plan's failure is told
+  int storeCondition = 0;       // 0 store every new article, 1 key articles only
+  int tellFailingAfter = 3;     // "失败提醒轮数": failing runs in a row before a plan's failure is told
+  bool remindFirstRun = false;  // "首次运行提醒" is "1": a plan's first run reminds of what it stores
 
   std::vector<std::string> trustedCertificateHosts;  // "信任证书主机", GBK
 

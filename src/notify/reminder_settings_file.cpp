@@ -54,6 +54,7 @@ ReminderSettings readReminderSettings(const SettingsFile& file, const ReminderSe
   s.excludeKeywords = textsBetween(s.excludeKeywordText, "<", ">");
   const int tellAfter = textToInt32(item("失败提醒轮数"));
   s.tellFailingAfter = tellAfter >= 1 ? tellAfter : 3;
+  s.remindFirstRun = item("首次运行提醒") == "1";
   s.trustedCertificateHosts = readTrustedHosts(file);
   s.push = readPushSection(file);
   return s;

@@ -23,6 +23,13 @@ void RoundAccumulators::recordStored(RoundArticle article, bool remindsByPhone) 
   if (remindsByPhone) digest_.articles.push_back(std::move(article));
 }
 
+void RoundAccumulators::recordStoredQuietly() {
+  std::lock_guard lock(mutex_);
+  if (threadCancelled()) return;
+  ++digest_.storedQuietly;
+  hasNew_ = true;
+}
+
 bool RoundAccumulators::hasNew() const {
   std::lock_guard lock(mutex_);
   return hasNew_;

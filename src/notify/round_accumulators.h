@@ -1,5 +1,6 @@
 // What the rounds collect for their reminders: the stored count, the has-new flag, the
-// key-article-seen flag and the stored articles that remind by phone.
+// key-article-seen flag and the stored articles that remind by phone. The count holds only
+// the articles that remind; those stored quietly are counted apart.
 //
 // Contract: one set per program (in its `ProgramState`), filled by the plan workers of every
 // round that runs and read at round end. Each part is reset at its own point: the
@@ -26,6 +27,9 @@ class RoundAccumulators {
   // One stored article: count + 1, has-new set, and the article kept for the phone channels
   // when the phone rule lets it through.
   void recordStored(RoundArticle article, bool remindsByPhone);
+  // One article stored without a reminder (a plan's quiet first run): has-new set and
+  // `storedQuietly` + 1, the count and the articles untouched.
+  void recordStoredQuietly();
 
   bool hasNew() const;
   bool keyArticleSeen() const;

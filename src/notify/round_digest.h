@@ -4,9 +4,8 @@
 // Contract: a digest is a value; each channel formats its own message from it. `articles`
 // holds the stored articles the phone rule let through (keyword_rules.h `remindsByPhone`), in
 // the order the workers stored them; `storedCount` counts every article the round stored,
-// whether it reminds by phone or not. A digest with a `notice` is a test message: the channel
-// sends that text instead of articles.
-// Thread safety: a value type.
+// whether it reminds by phone or not, but those stored quietly. A digest with a `notice` is a test message:
+// the channel sends that text instead of articles. Thread safety: a value type.
 #pragma once
 
 #include <string>
@@ -27,6 +26,7 @@ struct RoundArticle {
 
 struct RoundDigest {
   int storedCount = 0;
+  int storedQuietly = 0;        // articles stored without a reminder (a plan's first run), not in storedCount
   bool keyArticleSeen = false;  // the program's key-article-seen flag when the round ended
   std::vector<RoundArticle> articles;
   // Articles of earlier failed deliveries that were dropped past the carry's limits, oldest first.

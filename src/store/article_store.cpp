@@ -24,14 +24,39 @@ Status storeArticle(Database& database, const StoredArticle& article) {
   return database.runStatement(kInsertArticle, articleValues(article));
 }
 
+Status storeArticles(Database& database, const std::vector<StoredArticle>& articles) {
+  std::vector<BoundStatement> statements;
+  statements.reserve(articles.size());
+  for (const StoredArticle& article : articles)
+    statements.push_back({kInsertArticle, articleValues(article)});
+  return database.runTogether(statements);
+}
+
+Status planHasArticles(Database& database, int planId, bool& has) {
+  const TextTable found =
+      database.queryTable("select 1 from info where planid=? limit 1", {std::int64_t{planId}});
+  has = found.ok && !found.rows.empty();
+  return found.ok ? Status::success() : Status::failure(found.error);
+}
+
+Status storeArticlesWithLastId(Database& database, const std::vector<IdArticle>& articles,
+                               std::int64_t lastId) {
+  if (articles.empty()) return Status::success();
+  const std::int64_t plan = articles.front().article.planId;
+  std::vector<BoundStatement> statements;
+  statements.reserve(articles.size() * 2 + 2);
+  for (const IdArticle& each : articles) statements.push_back({kInsertArticle, articleValues(each.article)});
+  statements.push_back({kSetLastId, {lastId, plan}});
+  statements.push_back({kForgetStoredAbove, {plan, lastId}});
+  for (const IdArticle& each : articles) {
+    if (each.id > lastId) statements.push_back({kKeepStoredAbove, {plan, each.id}});
+  }
+  return database.runTogether(statements);
+}
+
 Status storeArticleWithLastId(Database& database, const StoredArticle& article, std::int64_t articleId,
                               std::int64_t lastId) {
-  const std::int64_t plan = article.planId;
-  std::vector<BoundStatement> statements = {{kInsertArticle, articleValues(article)},
-                                            {kSetLastId, {lastId, plan}},
-                                            {kForgetStoredAbove, {plan, lastId}}};
-  if (articleId > lastId) statements.push_back({kKeepStoredAbove, {plan, articleId}});
-  return database.runTogether(statements);
+  return storeArticlesWithLastId(database, {{article, articleId}}, lastId);
 }
 
 Status storedProgress(Database& database, int planId, std::optional<PlanProgress>& progress) {

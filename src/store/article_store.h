@@ -31,6 +31,11 @@ struct StoredArticle {
 };
 
 Status storeArticle(Database& database, const StoredArticle& article);
+// The articles in order, in one transaction: all of them are kept or none.
+Status storeArticles(Database& database, const std::vector<StoredArticle>& articles);
+
+// Whether the plan has any stored article, into `has`.
+Status planHasArticles(Database& database, int planId, bool& has);
 
 // How far the runs of a compare-id plan have got: the `lastid` of its row, and the ids of the
 // articles a run cut short stored above it (table `storedabove`, our own: a page need not be
@@ -40,10 +45,18 @@ struct PlanProgress {
   std::vector<std::int64_t> storedAbove;
 };
 
-// The article of a compare-id plan (its id `articleId`) with the plan's progress, in one
-// transaction: `lastid` (nothing else of the plan's row) becomes `lastId`, the article's id is
-// kept in `storedabove` when it is above that, and the ids there up to `lastId` go. A run cut
-// right after it neither skips an article nor stores one twice.
+// An article of a compare-id plan with its id.
+struct IdArticle {
+  StoredArticle article;
+  std::int64_t id = 0;
+};
+
+// Articles of one compare-id plan with the plan's progress, in one transaction: `lastid`
+// (nothing else of the plan's row) becomes `lastId`, each article's id is kept in
+// `storedabove` when it is above that, and the ids there up to `lastId` go. A run cut right
+// after it, or in the middle of it, neither skips an article nor stores one twice.
+Status storeArticlesWithLastId(Database& database, const std::vector<IdArticle>& articles,
+                               std::int64_t lastId);
 Status storeArticleWithLastId(Database& database, const StoredArticle& article, std::int64_t articleId,
                               std::int64_t lastId);
 

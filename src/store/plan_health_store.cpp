@@ -74,10 +74,21 @@ std::vector<PlanHealth> readAllPlanHealth(Database& database) {
 }
 
 Status writePlanHealth(Database& database, const PlanHealth& health) {
-  return database.runStatement(
-      std::string("INSERT OR REPLACE INTO planhealth (") + kColumns + ") VALUES (?,?,?,?,?,?,?,?)",
-      {std::int64_t{health.planId}, health.outcome, health.cause, health.since,
-       std::int64_t{health.failingRuns}, health.lastOk, health.waitUntil, std::int64_t{health.told ? 1 : 0}});
+  return writePlanHealthRows(database, {health});
+}
+
+Status writePlanHealthRows(Database& database, const std::vector<PlanHealth>& rows) {
+  static const std::string kWrite =
+      std::string("INSERT OR REPLACE INTO planhealth (") + kColumns + ") VALUES (?,?,?,?,?,?,?,?)";
+  std::vector<BoundStatement> statements;
+  statements.reserve(rows.size());
+  for (const PlanHealth& health : rows) {
+    statements.push_back({kWrite,
+                          {std::int64_t{health.planId}, health.outcome, health.cause, health.since,
+                           std::int64_t{health.failingRuns}, health.lastOk, health.waitUntil,
+                           std::int64_t{health.told ? 1 : 0}}});
+  }
+  return database.runTogether(statements);
 }
 
 }  // namespace zorvqi

@@ -38,5 +38,7 @@ Status ensurePlanHealthTable(Database& database);
 std::optional<PlanHealth> readPlanHealth(Database& database, int planId);
 std::vector<PlanHealth> readAllPlanHealth(Database& database);
 Status writePlanHealth(Database& database, const PlanHealth& health);
+// The rows in one transaction: all of them are written or none.
+Status writePlanHealthRows(Database& database, const std::vector<PlanHealth>& rows);
 
 }  // namespace zorvqi

@@ -64,6 +64,7 @@ class BeyondGbkTitles : public testing::PlanWorkerTest, public ::testing::WithPa
 
 TEST_P(BeyondGbkTitles, KeepEveryCharacterFromPageToReminder) {
   ReminderSettings s;
+  s.remindFirstRun = true;  // the plan's first run, reminded like any other
   s.keyKeywordText = "<热帖>";
   s.keyKeywords = {"热帖"};  // next to a four-byte character
   // "Ţ" (81 30 94 39) is spelled by the bytes where "랳" (83 30 81 30) meets "😀" (94 39 FC 36);

@@ -6,6 +6,13 @@
 #include <chrono>
 #include <ctime>
 
+#include "base/clock.h"
+#include "store/database.h"
+#include "store/plan_health_store.h"
+#include "support/process_settings.h"
+#include "support/store_files.h"
+#include "support/temp_dir.h"
+
 namespace zorvqi {
 namespace {
 
@@ -175,6 +182,68 @@ TEST(PlanHealth, TheLinesNameThePlanAndTheCause) {
   health.waitUntil = clockSeconds({2024, 3, 5, 10, 7, 0});
   EXPECT_EQ(healthLine(HealthNewsKind::Waiting, 4, "论坛", health),
             "方案4（论坛）的网站要求稍后再访问，2024-3-5 10:7:0 之前跳过");
+}
+
+// The keeper writes a row only when the plan's state changes, and a round's changes at its
+// end, together; the time of the last ok run rides along with the next write.
+class PlanHealthKeeperTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::createSqliteFile(dir.file("zorv.db"), testing::shippedSchema());
+    ASSERT_TRUE(db.openStore(dir.file("zorv.db")));
+    ASSERT_TRUE(ensurePlanHealthTable(db));
+  }
+  HealthStep recordAt(int minute, int planId, const RunHealth& run) {
+    clock.set(LocalTime{2024, 3, 5, 10, minute, 0});
+    return keeper.recordRun(planId, run, 3);
+  }
+  std::string storedLastOk(int planId) { return readPlanHealth(db, planId).value_or(PlanHealth{}).lastOk; }
+
+  FixedClock clock{LocalTime{2024, 3, 5, 10, 0, 0}};
+  testing::ScopedClock clockInForce{clock};
+  testing::TempDir dir;
+  Database db;
+  PlanHealthKeeper keeper{db};
+};
+
+TEST_F(PlanHealthKeeperTest, WritesOnlyChangesAndARoundsChangesTogether) {
+  recordAt(1, 1, kOk);
+  recordAt(1, 2, failing("a"));
+  EXPECT_TRUE(readAllPlanHealth(db).empty());  // nothing before the round's end
+  ASSERT_TRUE(keeper.writeChanges());
+  ASSERT_EQ(readAllPlanHealth(db).size(), 2u);
+  EXPECT_EQ(storedLastOk(1), "2024-3-5 10:1:0");
+
+  // A steady ok plan writes nothing; a failing one counts on.
+  recordAt(2, 1, kOk);
+  recordAt(2, 2, failing("a"));
+  ASSERT_TRUE(keeper.writeChanges());
+  EXPECT_EQ(storedLastOk(1), "2024-3-5 10:1:0");
+  EXPECT_EQ(readPlanHealth(db, 2)->failingRuns, 2);
+
+  // A change written later carries the last ok run this keeper saw.
+  const HealthStep failed = recordAt(3, 1, failing("b"));
+  EXPECT_EQ(failed.after.lastOk, "2024-3-5 10:2:0");
+  ASSERT_TRUE(keeper.writeChanges());
+  const PlanHealth row = *readPlanHealth(db, 1);
+  EXPECT_EQ(row.outcome, "no-match");
+  EXPECT_EQ(row.lastOk, "2024-3-5 10:2:0");
+  EXPECT_EQ(row.since, "2024-3-5 10:3:0");
+}
+
+// A round's rows not yet written are what the next step and the wait are judged from, and
+// the keeper's end writes them.
+TEST_F(PlanHealthKeeperTest, UnwrittenRowsCountAndAreWrittenAtTheEnd) {
+  {
+    PlanHealthKeeper ending{db};
+    clock.set(LocalTime{2024, 3, 5, 10, 0, 0});
+    ending.recordRun(4, RunHealth{RunVerdict::Http, 429, "HTTP 429", "60"}, 3);
+    EXPECT_TRUE(ending.waitingUntil(4));
+    EXPECT_EQ(ending.recordRun(4, failing("a"), 3).after.failingRuns, 2);
+    EXPECT_TRUE(readAllPlanHealth(db).empty());
+  }
+  ASSERT_TRUE(readPlanHealth(db, 4));
+  EXPECT_EQ(readPlanHealth(db, 4)->failingRuns, 2);
 }
 
 }  // namespace

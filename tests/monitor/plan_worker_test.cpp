@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <thread>
 
 #include "base/cancel_flag.h"
@@ -109,6 +110,7 @@ TEST_F(PlanWorkerTest, AnAddressThatIsPartOfACachedOneIsNew) {
 
 TEST_F(PlanWorkerTest, KeywordRulesDropMarkAndCollect) {
   ReminderSettings s;
+  s.remindFirstRun = true;  // the plan's first run, reminded like any other
   s.keyKeywordText = "<招聘>";
   s.keyKeywords = {"招聘"};
   s.excludeKeywordText = "<广告>";
@@ -254,71 +256,186 @@ TEST_F(PlanWorkerTest, FieldsThatNameNoGroupAreEmpty) {
   EXPECT_EQ(stored()[0][2], "");
 }
 
-// Abandoned right after its first article was stored and reached the list: nothing more is
-// stored or shown.
-class AbandoningView : public RecordingView {
+// Abandoned as its `at`-th stored article reaches the list (the batch holding it is stored by
+// then); the rows shown are counted.
+class AbandonAtView : public RecordingView {
  public:
+  explicit AbandonAtView(int at) : at_(at) {}
   void showNewArticle(const NewArticle& article) override {
     RecordingView::showNewArticle(article);
-    threadCancelFlag()->cancel();
+    if (++shown_ == at_) threadCancelFlag()->cancel();
   }
+
+ private:
+  int at_;
+  int shown_ = 0;
 };
 
-TEST_F(PlanWorkerTest, AnAbandonedRunChangesNothingMore) {
-  servePage({{"/1", "一", "1"}, {"/2", "二", "2"}, {"/3", "三", "3"}});
-  AbandoningView abandoning;
+void runAbandoned(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view) {
   CancelFlag flag;
   std::thread worker([&] {
     ScopedThreadCancelFlag scope(&flag);
-    runPlanWorker(plan, state, abandoning);
+    runPlanWorker(plan, state, view, kNoPacing);
   });
   worker.join();
-  ASSERT_EQ(stored().size(), 1u);
+}
+
+// The first article's batch was stored whole before it was shown; nothing after the abandon
+// is shown, reminded or recorded, and the next run stores none of it again.
+TEST_F(PlanWorkerTest, AnAbandonedRunChangesNothingMore) {
+  state.reminderSettings.publish(
+      ReminderSettings{.popup = true, .computerCondition = 1, .remindFirstRun = true});
+  servePage({{"/1", "一", "1"}, {"/2", "二", "2"}, {"/3", "三", "3"}});
+  AbandonAtView abandoning(1);
+  runAbandoned(plan, state, abandoning);
+  ASSERT_EQ(stored().size(), 3u);
   ASSERT_EQ(abandoning.rows().size(), 1u);
   EXPECT_EQ(stored()[0][0], abandoning.rows()[0].title);
   EXPECT_EQ(abandoning.countStartingWith("popup:"), 0);
   EXPECT_EQ(abandoning.status().find("执行结束"), std::string::npos);
   EXPECT_EQ(ruleRow()[0], "");
+  EXPECT_EQ(state.accumulators.peek().storedCount, 1);  // only the article shown
+
+  run();
+  EXPECT_EQ(stored().size(), 3u);
 }
 
-// Abandoned as its second stored article reaches the list: the unsorted page is walked from
-// the bottom (101, then 105), so after two stored articles only 101 is safe as the last id;
-// 103 was not reached.
-class AbandonOnSecondView : public RecordingView {
- public:
-  void showNewArticle(const NewArticle& article) override {
-    if (++inserted_ == 2) threadCancelFlag()->cancel();
-    RecordingView::showNewArticle(article);
-  }
-
- private:
-  int inserted_ = 0;
-};
-
+// A page of 250 unsorted ids walked from the bottom, cut as the first article of its second
+// batch reaches the list: two batches of 100 are stored, each with the last id it could vouch
+// for, so the next run stores exactly the 50 left.
 TEST_F(PlanWorkerTest, ACutRunRecordsTheLastIdItCanVouchFor) {
+  constexpr int kCount = 250;
   plan->detectMode = 8;
   plan->lastId = 100;
-  servePage(
-      {{"/t/104", "四", "104"}, {"/t/103", "三", "103"}, {"/t/105", "五", "105"}, {"/t/101", "一", "101"}});
-  AbandonOnSecondView abandoning;
-  CancelFlag flag;
-  std::thread worker([&] {
-    ScopedThreadCancelFlag scope(&flag);
-    runPlanWorker(plan, state, abandoning);
-  });
-  worker.join();
-  ASSERT_EQ(stored().size(), 2u);
-  EXPECT_EQ(plan->lastId, 101);
-  EXPECT_EQ(ruleRow(),
-            (std::vector<std::string>{"", "", "", "101"}));  // the latest article waits for a finished run
+  std::vector<Item> items;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string id = std::to_string(101 + (i * 37) % kCount);
+    items.push_back({"/t/" + id, "帖" + id, id});
+  }
+  servePage(items);
+  AbandonAtView abandoning(101);
+  runAbandoned(plan, state, abandoning);
+  ASSERT_EQ(stored().size(), 200u);
+  std::set<long long> done;
+  for (auto it = items.rbegin(); it != items.rbegin() + 200; ++it) done.insert(std::stoll(it->id));
+  long long safe = 100;
+  while (done.count(safe + 1) != 0) ++safe;
+  EXPECT_EQ(plan->lastId, safe);
+  // The latest article waits for a finished run.
+  EXPECT_EQ(ruleRow(), (std::vector<std::string>{"", "", "", std::to_string(safe)}));
 
   run();  // the next run stores what the cut one did not reach, and nothing twice
   const auto rows = stored();
-  ASSERT_EQ(rows.size(), 4u);
-  EXPECT_EQ(rows[2][0], "三");
-  EXPECT_EQ(rows[3][0], "四");
-  EXPECT_EQ(ruleRow(), (std::vector<std::string>{"四", "http://site/t/104", "5/3 9:07", "105"}));
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kCount));
+  std::set<std::string> titles;
+  for (const auto& row : rows) titles.insert(row[0]);
+  EXPECT_EQ(titles.size(), static_cast<std::size_t>(kCount));
+  EXPECT_EQ(ruleRow(), (std::vector<std::string>{items.front().title, "http://site" + items.front().href,
+                                                 "5/3 9:07", "350"}));
 }
+
+// Stored in batches, the articles still reach the store, the list and the reminders in the
+// order of the walk: the page's last first.
+TEST_F(PlanWorkerTest, BatchesKeepTheOrderOfTheWalk) {
+  state.reminderSettings.publish(ReminderSettings{
+      .mail = true, .popup = true, .computerCondition = 1, .phoneCondition = 1, .remindFirstRun = true});
+  std::vector<Item> items;
+  for (int i = 0; i < 230; ++i) items.push_back({"/a/" + std::to_string(i), "题" + std::to_string(i), "0"});
+  servePage(items);
+  EXPECT_EQ(runPlanWorker(plan, state, view, kNoPacing).outcome, PlanOutcome::Read);
+  const auto rows = stored();
+  ASSERT_EQ(rows.size(), items.size());
+  std::vector<std::string> expectedTitles, expectedEvents;
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    expectedTitles.push_back(it->title);
+    expectedEvents.push_back("top:" + it->title);
+    expectedEvents.push_back("popup:" + it->title + "|http://site" + it->href);
+  }
+  std::vector<std::string> storedTitles, shown;
+  for (const auto& row : rows) storedTitles.push_back(row[0]);
+  for (const std::string& event : view.events())
+    if (event.rfind("top:", 0) == 0 || event.rfind("popup:", 0) == 0) shown.push_back(event);
+  EXPECT_EQ(storedTitles, expectedTitles);
+  EXPECT_EQ(shown, expectedEvents);
+  std::vector<std::string> reminded;
+  for (const RoundArticle& article : state.accumulators.peek().articles) reminded.push_back(article.title);
+  EXPECT_EQ(reminded, expectedTitles);
+}
+
+// Two matches of one address in one batch: the address is stored once, as when each article
+// was its own transaction.
+TEST_F(PlanWorkerTest, AnAddressTwiceOnThePageIsStoredOnce) {
+  servePage({{"/1", "一", "1"}, {"/2", "二", "2"}, {"/1", "一again", "1"}});
+  run();
+  const auto rows = stored();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], "一again");
+  EXPECT_EQ(rows[1][0], "二");
+}
+
+// A plan's first run stores and lists what its page holds without reminding it, unless the
+// settings ask for it or the plan has stored before.
+struct FirstRunCase {
+  const char* name;
+  bool remindFirstRun;
+  bool storedBefore;
+  int detectMode;
+  std::int64_t lastId;
+  bool quiet;
+};
+
+class FirstRun : public PlanWorkerTest, public ::testing::WithParamInterface<FirstRunCase> {};
+
+TEST_P(FirstRun, StoresQuietlyOnlyWhenThePlanHasNeverStored) {
+  const FirstRunCase& c = GetParam();
+  state.reminderSettings.publish(ReminderSettings{.mail = true,
+                                                  .popup = true,
+                                                  .computerCondition = 1,
+                                                  .phoneCondition = 1,
+                                                  .keyKeywordText = "<二>",
+                                                  .keyKeywords = {"二"},
+                                                  .remindFirstRun = c.remindFirstRun});
+  plan->detectMode = c.detectMode;
+  plan->lastId = c.lastId;
+  if (c.storedBefore) storeOld("http://site/old");
+  servePage({{"/1", "一", "101"}, {"/2", "二", "102"}, {"/3", "三", "103"}});
+  run();
+  EXPECT_EQ(stored().size(), c.storedBefore ? 4u : 3u);
+  EXPECT_EQ(view.rows().size(), 3u);  // listed either way
+  EXPECT_TRUE(view.rows()[1].key);
+  EXPECT_TRUE(state.accumulators.hasNew());
+  const RoundDigest digest = state.accumulators.peek();
+  const std::string quietLine = "方案1（演示）首次运行：已记录3篇现有文章";
+  if (c.quiet) {
+    EXPECT_EQ(view.countStartingWith("popup:"), 0);
+    EXPECT_EQ(digest.storedCount, 0);
+    EXPECT_EQ(digest.storedQuietly, 3);
+    EXPECT_TRUE(digest.articles.empty());
+    EXPECT_FALSE(digest.keyArticleSeen);
+    EXPECT_NE(view.status().find(quietLine), std::string::npos) << view.status();
+  } else {
+    EXPECT_EQ(view.countStartingWith("popup:"), 3);
+    EXPECT_EQ(digest.storedCount, 3);
+    EXPECT_EQ(digest.articles.size(), 3u);
+    EXPECT_EQ(view.status().find("首次运行"), std::string::npos) << view.status();
+  }
+
+  // The next run of the plan reminds of what is new.
+  servePage({{"/4", "四", "104"}, {"/1", "一", "101"}, {"/2", "二", "102"}, {"/3", "三", "103"}});
+  run();
+  EXPECT_EQ(view.count("popup:四|http://site/4"), 1);
+  EXPECT_EQ(state.accumulators.peek().storedCount, c.quiet ? 1 : 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Plans, FirstRun,
+                         ::testing::Values(FirstRunCase{"LookUpNeverStored", false, false, 5, 0, true},
+                                           FirstRunCase{"CompareIdNeverStored", false, false, 8, 0, true},
+                                           FirstRunCase{"RemindersAskedFor", true, false, 5, 0, false},
+                                           FirstRunCase{"StoredBefore", false, true, 5, 0, false},
+                                           FirstRunCase{"CompareIdWithALastId", false, false, 8, 100, false}),
+                         [](const ::testing::TestParamInfo<FirstRunCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST_F(PlanWorkerTest, TwoRunsOfOnePlanNeverOverlap) {
   servePage({{"/1", "一", "1"}, {"/2", "二", "2"}, {"/3", "三", "3"}});

@@ -71,6 +71,29 @@ TEST_F(RoundEndReminderTest, MailThenPushThenTheClosingLine) {
   EXPECT_TRUE(state.reminderPending.isSet());
 }
 
+// Only plans' first runs stored: no tray, sound, mail, push or closing line, and the digest is
+// taken so the next round starts afresh.
+TEST_F(RoundEndReminderTest, ARoundOfFirstRunsOnlyRemindsOfNothing) {
+  ReminderSettings s = mailAndPost();
+  s.sound = true;
+  s.computerCondition = 1;
+  state.reminderSettings.publish(s);
+  state.accumulators.recordStoredQuietly();
+  roundEndReminder(state, view, {&mail, &post});
+  EXPECT_TRUE(view.events().empty()) << view.status();
+  EXPECT_TRUE(smtp.received().empty());
+  EXPECT_TRUE(receiver.requests().empty());
+  EXPECT_FALSE(state.reminderPending.isSet());
+  EXPECT_EQ(state.accumulators.peek().storedQuietly, 0);
+
+  // Beside a reminded article, the round reminds as ever.
+  state.accumulators.recordStoredQuietly();
+  state.accumulators.recordStored({1, "演示", "标题", "http://a/1", "", "3/5 10:07", false}, true);
+  roundEndReminder(state, view, {&mail, &post});
+  EXPECT_EQ(smtp.received().size(), 1u);
+  EXPECT_TRUE(state.reminderPending.isSet());
+}
+
 TEST_F(RoundEndReminderTest, APushNeedsNoMail) {
   ReminderSettings s = mailAndPost();
   s.mail = false;

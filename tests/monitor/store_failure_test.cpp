@@ -24,10 +24,10 @@ using testing::Item;
 using testing::PlanWorkerTest;
 using testing::RecordingView;
 
-constexpr int kArticles = 60;
+constexpr int kArticles = 300;  // three batches
 constexpr std::int64_t kStartId = 100;
 
-// Ids 101..160, newest on top as a forum lists them; titles long enough that a page of them
+// Ids 101 up, newest on top as a forum lists them; titles long enough that a page of them
 // does not fit in the few free pages of a new database.
 std::string titleOf(std::int64_t id) {
   return "帖子" + decimalText(id) + std::string(200, '-');
@@ -50,6 +50,12 @@ int countOf(std::string_view text, std::string_view part) {
 
 class StoreFailureTest : public PlanWorkerTest {
  protected:
+  void SetUp() override {
+    PlanWorkerTest::SetUp();
+    // A first run reminds here as any other, so every stored article is counted.
+    state.reminderSettings.publish(ReminderSettings{.remindFirstRun = true});
+  }
+
   void useCompareId() {
     plan->detectMode = 8;
     plan->lastId = kStartId;
@@ -91,15 +97,16 @@ class StoreFailureTest : public PlanWorkerTest {
   }
 };
 
-// SQLite refuses to grow the file past max_page_count with the words a full disk gives.
+// SQLite refuses to grow the file past max_page_count with the words a full disk gives: room
+// for more than one batch of articles, not for all of them.
 class FullStore : public StoreFailureTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(FullStore, StoresTheRestOnceThereIsRoom) {
   const bool compareId = GetParam();
   if (compareId) useCompareId();
   servePage(forumItems(kArticles));
-  const std::string pages = db.queryTable("PRAGMA page_count").rows.at(0).at(0);
-  ASSERT_TRUE(db.execStatement("PRAGMA max_page_count=" + pages));
+  const std::int64_t pages = textToInt64(db.queryTable("PRAGMA page_count").rows.at(0).at(0));
+  ASSERT_TRUE(db.execStatement("PRAGMA max_page_count=" + decimalText(pages + 14)));
 
   const PlanRun failed = run();
   expectFailedRun(failed, "full");
@@ -115,9 +122,9 @@ TEST_P(FullStore, StoresTheRestOnceThereIsRoom) {
   ASSERT_TRUE(db.execStatement("PRAGMA max_page_count=1073741823"));
   EXPECT_EQ(run().outcome, PlanOutcome::Read);
   expectEachStoredOnce(kArticles);
-  EXPECT_EQ(ruleRow()[0], titleOf(160));
+  EXPECT_EQ(ruleRow()[0], titleOf(kStartId + kArticles));
   if (compareId) {
-    EXPECT_EQ(lastIdRow(), 160);
+    EXPECT_EQ(lastIdRow(), kStartId + kArticles);
   }
 }
 
@@ -156,22 +163,28 @@ class LockingView : public RecordingView {
   std::thread holder_;
 };
 
+// Locked as the first batch reaches the list: the second batch fails whole.
 TEST_F(StoreFailureTest, AFileLockedByAnotherProgramLosesNothingOverTwoRuns) {
   useCompareId();
-  servePage(forumItems(20));
-  LockingView locking(dir.file("zorv.db"), 5);
-  const PlanRun failed = runPlanWorker(plan, state, locking);
+  servePage(forumItems(250));
+  LockingView locking(dir.file("zorv.db"), 1);
+  const PlanRun failed = runPlanWorker(plan, state, locking, kNoPacing);
   locking.release();
   EXPECT_EQ(failed.outcome, PlanOutcome::StoreFailed);
   EXPECT_NE(failed.health.cause.find("database is locked"), std::string::npos) << failed.health.cause;
   EXPECT_EQ(countOf(locking.status(), "文章入库失败："), 1) << locking.status();
-  EXPECT_NE(locking.status().find("新文章数：5----"), std::string::npos) << locking.status();
-  ASSERT_EQ(stored().size(), 5u);
-  EXPECT_EQ(lastIdRow(), 105);
+  const std::size_t storedFirst = stored().size();
+  ASSERT_GT(storedFirst, 0u);
+  ASSERT_LT(storedFirst, 250u);
+  EXPECT_NE(
+      locking.status().find("新文章数：" + decimalText(static_cast<std::int64_t>(storedFirst)) + "----"),
+      std::string::npos)
+      << locking.status();
+  EXPECT_EQ(lastIdRow(), kStartId + static_cast<std::int64_t>(storedFirst));
 
   EXPECT_EQ(run().outcome, PlanOutcome::Read);
-  expectEachStoredOnce(20);
-  EXPECT_EQ(lastIdRow(), 120);
+  expectEachStoredOnce(250);
+  EXPECT_EQ(lastIdRow(), 350);
   EXPECT_EQ(countOf(view.status(), "文章入库失败："), 0);
 }
 
@@ -219,7 +232,7 @@ TEST_F(MountedStoreTest, AFullDiskLosesNothingOnceSpaceIsFreed) {
   std::filesystem::remove(fillerPath());
   EXPECT_EQ(run().outcome, PlanOutcome::Read);
   expectEachStoredOnce(kArticles);
-  EXPECT_EQ(lastIdRow(), 160);
+  EXPECT_EQ(lastIdRow(), kStartId + kArticles);
 }
 
 TEST_F(MountedStoreTest, AReadOnlyStoreSaysSoAndStoresNothing) {

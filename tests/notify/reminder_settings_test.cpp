@@ -54,6 +54,14 @@ TEST_F(ReminderSettingsTest, MissingFileGivesEverythingOff) {
   EXPECT_EQ(s.mailDomain, *mailDomainForIndex(0));
 }
 
+TEST_F(ReminderSettingsTest, AFirstRunRemindsOnlyWhenAskedTo) {
+  EXPECT_FALSE(load().remindFirstRun);
+  for (const auto& [stored, reminds] : {std::pair{"1", true}, {"0", false}, {"是", false}}) {
+    store("首次运行提醒", stored);
+    EXPECT_EQ(load().remindFirstRun, reminds) << stored;
+  }
+}
+
 TEST_F(ReminderSettingsTest, MailIsForcedOffWithoutRecipientOrSender) {
   store("提醒方式", "1000100");
   store("发件人账号", "me");

@@ -39,6 +39,19 @@ TEST(RoundAccumulators, CollectsTheArticlesAndResetsWhereTheSystemDoes) {
   EXPECT_TRUE(acc.keyArticleSeen());
 }
 
+// A plan's first run: the round has news, but nothing to remind of.
+TEST(RoundAccumulators, AnArticleStoredQuietlyIsNewsWithoutAReminder) {
+  RoundAccumulators acc;
+  acc.recordStoredQuietly();
+  acc.recordStoredQuietly();
+  EXPECT_TRUE(acc.hasNew());
+  const RoundDigest taken = acc.takeAndReset();
+  EXPECT_EQ(taken.storedCount, 0);
+  EXPECT_EQ(taken.storedQuietly, 2);
+  EXPECT_TRUE(taken.articles.empty());
+  EXPECT_EQ(acc.peek().storedQuietly, 0);
+}
+
 // The round has given up on the worker and may already be writing its round-end line.
 TEST(RoundAccumulators, AnAbandonedWorkerRecordsNothing) {
   RoundAccumulators acc;

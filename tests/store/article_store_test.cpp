@@ -102,6 +102,45 @@ TEST_F(ArticleStoreTest, ACompareIdArticleCarriesItsPlansProgress) {
   EXPECT_FALSE(progress);  // no such plan
 }
 
+// A batch lands whole with the progress after its last article; a batch that fails leaves
+// nothing of itself, not even the progress.
+TEST_F(ArticleStoreTest, ABatchOfCompareIdArticlesLandsWholeOrNotAtAll) {
+  ASSERT_TRUE(db.runStatement("insert into rule(id, lastid) values(4, '100')"));
+  const auto article = [](std::int64_t id) {
+    return IdArticle{
+        {.planName = "p", .planId = 4, .title = std::to_string(id), .url = "u/" + std::to_string(id)}, id};
+  };
+  ASSERT_TRUE(storeArticlesWithLastId(db, {article(103), article(101), article(105)}, 101));
+  std::optional<PlanProgress> progress;
+  ASSERT_TRUE(storedProgress(db, 4, progress));
+  EXPECT_EQ(progress->lastId, 101);
+  EXPECT_EQ(progress->storedAbove, (std::vector<std::int64_t>{103, 105}));
+  EXPECT_EQ(scalar("select group_concat(title) from (select title from info order by id)"), "103,101,105");
+
+  ASSERT_TRUE(
+      db.execStatement("create trigger refuse before insert on info when new.title='104' "
+                       "begin select raise(abort, 'refused'); end"));
+  const Status failed = storeArticlesWithLastId(db, {article(102), article(104)}, 105);
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.cause().find("refused"), std::string::npos) << failed.cause();
+  ASSERT_TRUE(storedProgress(db, 4, progress));
+  EXPECT_EQ(progress->lastId, 101);
+  EXPECT_EQ(scalar("select count(*) from info"), "3");
+}
+
+TEST_F(ArticleStoreTest, APlanHasArticlesOnceOneOfItsOwnIsStored) {
+  bool has = true;
+  ASSERT_TRUE(planHasArticles(db, 4, has));
+  EXPECT_FALSE(has);
+  ASSERT_TRUE(storeArticles(db, {{.planId = 5, .url = "other"}}));
+  ASSERT_TRUE(planHasArticles(db, 4, has));
+  EXPECT_FALSE(has);
+  ASSERT_TRUE(storeArticles(db, {{.planId = 4, .url = "a"}, {.planId = 4, .url = "b"}}));
+  ASSERT_TRUE(planHasArticles(db, 4, has));
+  EXPECT_TRUE(has);
+  EXPECT_EQ(scalar("select group_concat(url) from (select url from info order by id)"), "other,a,b");
+}
+
 // A worker abandoned while it waited for the store changes nothing, not even part of it.
 TEST_F(ArticleStoreTest, AnAbandonedStoreLeavesNoPart) {
   ASSERT_TRUE(db.runStatement("insert into rule(id, lastid) values(4, '100')"));
