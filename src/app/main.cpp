@@ -14,6 +14,7 @@
 #include "notify/reminder_channels.h"
 #include "store/category_list.h"
 #include "ui/browser/browser_environment.h"
+#include "ui/browser/new_plan_from_link.h"
 #include "ui/main/window_controllers.h"
 #include "ui/notes/notes_pad.h"
 #include "ui/plans/options_window_opener.h"
@@ -122,6 +123,12 @@ int main(int argc, char** argv) {
       {state.database, dialogs, program.window(), categories, monitorRunning, optionsHalf, trustedHosts});
   QObject::connect(program.window().选项设置, &QAction::triggered, &program.window(),
                    [&planWindows] { planWindows.openOptionsWindow(zorvqi::ui::kOptionsMode); });
+  // The browser box's 为此列表新建方案: the plan editor with a plan proposed for the page shown.
+  zorvqi::ui::NewPlanFromLink newPlanFromLink(
+      *program.window().右击浏览器, program.browser(),
+      [&planWindows](const std::string& address, const std::string& pick) {
+        planWindows.openNewPlanFromPage(address, pick);
+      });
   zorvqi::ui::PlanTreeMenu treeMenu(
       *program.window().栏目框,
       {state, program.settings(), dialogs, controllers.pages(), program.window(), monitorRunning,

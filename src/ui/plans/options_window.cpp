@@ -113,6 +113,11 @@ void OptionsWindow::loadOptionControls() {
   if (options_) options_->loadOptionControls();
 }
 
+void OptionsWindow::proposeForPage(const std::string& address, const std::string& pick) {
+  controls_->编辑框_网址->setText(toQString(address));
+  proposer_->proposeFromPage(pick);
+}
+
 void OptionsWindow::done(int result) {
   proposer_->abandon();
   ruleTest_->abandon();

@@ -18,6 +18,9 @@
 // - `loadOptionControls` fills 栏目下拉框 with the categories (item value their 1-based
 //   position), emptied first so a second load lists each once, and selects item 0; then the
 //   options half loads its controls.
+// - `proposeForPage(address, pick)` puts the address (GBK) in 编辑框_网址 of the plan in the
+//   editor and proposes a plan for that page as 按钮_自动生成 does, the list holding `pick`
+//   (a title or link address, GBK; empty: the best list) chosen (plan_proposer.h).
 // - Closing the window abandons a rule test or a proposal that waits for its page.
 // The services must outlive the window. Thread safety: UI thread only.
 #pragma once
@@ -68,6 +71,7 @@ class OptionsWindow : public QDialog {
 
   void prepareOpening(int mode);
   void loadOptionControls();
+  void proposeForPage(const std::string& address, const std::string& pick);
 
   PlanEditorControls& controls() { return *controls_; }
   PlanEditor& editor() { return *editor_; }

@@ -1,5 +1,7 @@
 #include "ui/plans/options_window_opener.h"
 
+#include <QTimer>
+
 namespace zorvqi::ui {
 
 namespace {
@@ -19,10 +21,19 @@ OptionsWindowOpener::OptionsWindowOpener(QWidget& parent, OptionsWindowServices 
 }
 
 void OptionsWindowOpener::openOptionsWindow(int mode) {
+  openWindow(mode, nullptr);
+}
+
+void OptionsWindowOpener::openNewPlanFromPage(const std::string& address, const std::string& pick) {
+  openWindow(kPlanMode, [address, pick](OptionsWindow& window) { window.proposeForPage(address, pick); });
+}
+
+void OptionsWindowOpener::openWindow(int mode, const std::function<void(OptionsWindow&)>& whenShown) {
   if (window_) return;
   OptionsWindow window(services_, memory_, &parent_);
   window_ = &window;
   window.prepareOpening(mode);
+  if (whenShown) QTimer::singleShot(0, &window, [&window, &whenShown] { whenShown(window); });
   window.exec();
 }
 
