@@ -1,7 +1,9 @@
-// A program directory with one checked compare-id plan whose loopback list page holds 60 new
-// articles in no particular order, for tests that run the headless monitor as real processes.
+// A program directory with one checked compare-id plan whose loopback list page holds 20,000
+// new articles in no particular order (a page the headless monitor takes long enough to store,
+// in many batches, that a test can cut it part way), for tests that run the headless monitor as real
+// processes.
 //
-// Contract: the page lists ids 101..160 shuffled (top to bottom `pageIds()`), each with the
+// Contract: the page lists ids 101 up to 100 + kArticles shuffled (top to bottom `pageIds()`), each with the
 // address "/t/ID", a Chinese title and the id as its extra info; the plan's stored last id is 100, so every
 // article is new at first. `stored()` reads table `info` straight from the file (read-only, so it never holds
 // a write lock the monitor needs); `lastIdRow()` and `latestTitleRow()` read the plan's row.
@@ -33,7 +35,7 @@ namespace zorvqi::testing {
 class CompareIdDirectory : public ::testing::Test {
  protected:
   static constexpr long long kStartLastId = 100;
-  static constexpr int kArticles = 60;
+  static constexpr int kArticles = 20000;
 
   void SetUp() override {
     std::string page = "<html><body><div>nav</div><ul id=\"list\">";
@@ -53,7 +55,7 @@ class CompareIdDirectory : public ::testing::Test {
     ASSERT_TRUE(settings.write(kConfigSection, "类别", "<演示>"));
   }
 
-  // 101..160 in a fixed shuffled order (37 is prime to 60).
+  // 101 up in a fixed shuffled order (37 is prime to kArticles).
   static std::vector<long long> pageIds() {
     std::vector<long long> ids;
     for (int i = 0; i < kArticles; ++i) ids.push_back(kStartLastId + 1 + (i * 37) % kArticles);

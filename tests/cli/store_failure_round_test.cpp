@@ -46,7 +46,7 @@ TEST_F(StoreFailureRoundTest, ARoundThatCannotStoreExitsOneAndTheNextStoresTheRe
   const auto next = runCli(args({"round"}));
   EXPECT_EQ(next.exitStatus, 0) << next.out << next.err;
   expectEachStoredOnce();
-  EXPECT_EQ(lastIdRow(), 160);
+  EXPECT_EQ(lastIdRow(), kStartLastId + kArticles);
 }
 
 }  // namespace

@@ -14,13 +14,17 @@ using testing::runCli;
 class StoredOnceTest : public testing::CompareIdDirectory {};
 
 // The page is not sorted and the worker walks it from the bottom: the last id recorded by a
-// cut run must not pass an article it has not reached yet.
-TEST_F(StoredOnceTest, WatchStoppedWhileStoringNeitherDuplicatesNorSkips) {
+// cut run must not pass an article it has not reached yet, whether the monitor stops when asked
+// or is killed in the middle of a batch.
+class StoredOnceCut : public StoredOnceTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(StoredOnceCut, AWatchCutWhileStoringNeitherDuplicatesNorSkips) {
+  const int signal = GetParam();
   CliProcess watch(args({"watch", "--interval", "600"}));
   ASSERT_TRUE(watch.started());
-  ASSERT_TRUE(waitUntilStored(15));
-  const auto stopped = watch.stop(SIGINT);
-  EXPECT_EQ(stopped.exitStatus, 0) << stopped.err;
+  ASSERT_TRUE(waitUntilStored(100));
+  const auto stopped = watch.stop(signal);
+  EXPECT_EQ(stopped.exitStatus, signal == SIGKILL ? 128 + SIGKILL : 0) << stopped.err;
 
   const std::vector<long long> cut = stored();
   ASSERT_LT(cut.size(), static_cast<std::size_t>(kArticles)) << "the run ended before the signal";
@@ -30,9 +34,14 @@ TEST_F(StoredOnceTest, WatchStoppedWhileStoringNeitherDuplicatesNorSkips) {
   const auto next = runCli(args({"round"}));
   EXPECT_EQ(next.exitStatus, 0) << next.err;
   expectEachStoredOnce();
-  EXPECT_EQ(lastIdRow(), 160);
+  EXPECT_EQ(lastIdRow(), kStartLastId + kArticles);
   EXPECT_EQ(latestTitleRow(), "帖子" + std::to_string(pageIds().front()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StoredOnceCut, ::testing::Values(SIGINT, SIGKILL),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == SIGKILL ? "Killed" : "Interrupted");
+                         });
 
 TEST_F(StoredOnceTest, ARoundBesideARunningWatchIsRefusedAndStoresNothing) {
   CliProcess watch(args({"watch", "--interval", "600"}));
