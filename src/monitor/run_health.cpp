@@ -1,5 +1,6 @@
 #include "monitor/run_health.h"
 
+#include "fetch/render_page.h"
 #include "store/plan.h"
 #include "text/gbk_string.h"
 #include "text/number.h"
@@ -36,6 +37,7 @@ RunHealth pageVerdict(RunVerdict kind, const FetchReport& report, std::string ca
 
 RunHealth judgeRun(const FetchReport& report, const Plan& plan, RegionStatus region, std::size_t matches) {
   if (matches > 0) return RunHealth{RunVerdict::Ok, report.httpStatus, {}, {}};
+  if (isRenderTimeout(report)) return verdict(RunVerdict::Timeout, report, report.cause);
   if (report.problem == FetchProblem::Unreachable || report.problem == FetchProblem::EmptyPage)
     return verdict(RunVerdict::Unreachable, report, report.cause);
   if (report.problem == FetchProblem::HttpError) return verdict(RunVerdict::Http, report, report.cause);

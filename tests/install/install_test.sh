@@ -29,7 +29,7 @@ for file in bin/zorvqi bin/zorvqi-cli lib/zorvqi/gzip.dll lib/zorvqi/ewe.dll sha
   share/doc/zorvqi/copyright share/doc/zorvqi/changelog.gz "${icons[@]}"; do
   [ -f "$prefix/$file" ] || fail "$file not installed"
 done
-for exe in bin/zorvqi bin/zorvqi-cli; do [ -x "$prefix/$exe" ] || fail "$exe not executable"; done
+for exe in bin/zorvqi bin/zorvqi-cli lib/zorvqi/zorvqi-render; do [ -x "$prefix/$exe" ] || fail "$exe not executable"; done
 # Asked for help, the desktop program answers on the terminal and opens no window.
 help=$(QT_QPA_PLATFORM=offscreen timeout 10 "$prefix/bin/zorvqi" --help) || fail "zorvqi --help did not end with 0"
 case "$help" in "usage: zorvqi"*) ;; *) fail "zorvqi --help printed no usage: $help" ;; esac
@@ -129,6 +129,10 @@ server_pid=$!
 for _ in $(seq 50); do [ -f "$work/port" ] && break; sleep 0.1; done
 page=$(cli fetch "http://127.0.0.1:$(cat "$work/port")/") || fail "fetch failed"
 grep -q 'installed gzip ok' <<<"$page" || fail "gzip.dll not found by the installed zorvqi-cli: $page"
+# ... and zorvqi-render there too: the page comes out rendered.
+page=$(cli render "http://127.0.0.1:$(cat "$work/port")/") || fail "render failed"
+grep -q '<html><head></head><body>installed gzip ok</body></html>' <<<"$page" ||
+  fail "zorvqi-render not found by the installed zorvqi-cli: $page"
 mv "$prefix/lib/zorvqi" "$prefix/lib/zorvqi.away"
 page=$(cli fetch "http://127.0.0.1:$(cat "$work/port")/" 2>/dev/null) || true
 ! grep -q 'installed gzip ok' <<<"$page" || fail "page decoded without gzip.dll: the check proves nothing"

@@ -33,6 +33,10 @@ TEST(JudgeRun, TheFirstFailureThatHoldsNamesTheRun) {
   FetchReport refused;
   refused.problem = FetchProblem::Unreachable;
   refused.cause = "WinHTTP：连接被拒绝；WinINet：连接被拒绝";
+  FetchReport renderKilled;
+  renderKilled.stack = "zorvqi-render";
+  renderKilled.problem = FetchProblem::Unreachable;
+  renderKilled.cause = "渲染超时（zorvqi-render 30 秒内没有完成，已被结束）";
   FetchReport notFound = usedPage();
   notFound.httpStatus = 404;
   notFound.problem = FetchProblem::HttpError;
@@ -50,6 +54,8 @@ TEST(JudgeRun, TheFirstFailureThatHoldsNamesTheRun) {
   const std::vector<JudgeCase> cases{
       {"an error page with articles", notFound, RegionStatus::Ready, 2, "ok", ""},
       {"refused", refused, RegionStatus::EmptySource, 0, "unreachable", refused.cause},
+      {"renderer killed at its limit", renderKilled, RegionStatus::EmptySource, 0, "timeout",
+       renderKilled.cause},
       {"404 with a password form", notFound, RegionStatus::Ready, 0, "http-404", "HTTP 404"},
       {"sent to a login page", login, RegionStatus::EmptyRegion, 0, "login",
        "登录可能已过期（页面要求登录）：http://site/Login.php?back=1"},
