@@ -2,6 +2,7 @@
 // reaches the clipboard, and the filter sees a right press before the page does.
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,9 +105,16 @@ class EweSmokeTest : public QObject {
     QVERIFY(nextLoadSucceeds(finished));
     QWidget* proxy = web()->focusProxy();
     QVERIFY(proxy);
+    // As the program does: its menu pops up on the press, which still reaches the page.
+    QMenu menu;
+    menu.addAction(QStringLiteral("为此列表新建方案"));
+    zorvqi::ui::installBrowserMenuFilter(view_, [&menu](QPoint at) { menu.popup(at); });
     QTest::mousePress(proxy, Qt::RightButton, {}, QPoint(20, 30));
     QTest::mouseRelease(proxy, Qt::RightButton, {}, QPoint(20, 30));
+    QVERIFY(menu.isVisible());
     QTRY_VERIFY_WITH_TIMEOUT(!view_.linkUnderRightClick().address.empty(), 20000);
+    menu.hide();
+    zorvqi::ui::installBrowserMenuFilter(view_, [this](QPoint at) { popUps_.push_back(at); });
     QCOMPARE(view_.linkUnderRightClick().address, std::string("http://127.0.0.1:9/list/7.html"));
     QCOMPARE(zorvqi::gbkToUtf8(view_.linkUnderRightClick().text), std::string("列表 第七篇"));
     QVERIFY(!zorvqi::ui::browsableAddress(view_.shownAddress()));
