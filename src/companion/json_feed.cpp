@@ -8,6 +8,28 @@ namespace zorvqi {
 
 namespace {
 
+std::string jsonString(std::string_view utf8) {
+  std::string json = "\"";
+  char previous = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      json += '\\';
+      json += c;
+    } else if (c == '/' && previous == '<') {
+      json += "\\/";
+    } else if (byte < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+      json += escaped;
+    } else {
+      json += c;
+    }
+    previous = c;
+  }
+  return json + "\"";
+}
+
 std::string member(std::string_view name, std::string_view value) {
   return jsonString(name) + ":" + jsonString(value);
 }
@@ -31,28 +53,6 @@ std::string jsonItem(const FeedEntry& entry) {
 }
 
 }  // namespace
-
-std::string jsonString(std::string_view utf8) {
-  std::string json = "\"";
-  char previous = 0;
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (c == '"' || c == '\\') {
-      json += '\\';
-      json += c;
-    } else if (c == '/' && previous == '<') {
-      json += "\\/";
-    } else if (byte < 0x20) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
-      json += escaped;
-    } else {
-      json += c;
-    }
-    previous = c;
-  }
-  return json + "\"";
-}
 
 std::string jsonFeed(const FeedDocument& document) {
   std::string json =

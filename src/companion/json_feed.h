@@ -5,7 +5,7 @@
 // title, content_text (the summary, or the title when there is none), summary, the
 // published and modified time, the author and the categories as tags. Strings are escaped
 // as JSON needs ('"', '\\', controls as \u00XX, and "</" as "<\/").
-// Thread safety: pure functions.
+// Thread safety: pure function.
 #pragma once
 
 #include <string>
@@ -15,7 +15,6 @@
 
 namespace zorvqi {
 
-std::string jsonString(std::string_view utf8);
 std::string jsonFeed(const FeedDocument& document);
 
 }  // namespace zorvqi
