@@ -24,8 +24,6 @@ const std::vector<Command>& commands() {
       {"notify-test", "notify-test [CHANNEL]", runNotifyTestCommand},
       {"feed", "feed [--plan ID | --category N] [--json] [--n N]", runFeedCommand},
       {"serve", "serve [--port P]", runServeCommand},
-      {"feed", "feed [--plan ID | --category N] [--json] [--n N]", runFeedCommand},
-      {"serve", "serve [--port P]", runServeCommand},
       {"cookies", "cookies (import FILE | list [HOST])", runCookiesCommand},
   };
   return table;

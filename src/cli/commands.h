@@ -24,8 +24,6 @@ int runNotifyTestCommand(ProgramState& state, const Args& args);
 int runProposeCommand(ProgramState& state, const Args& args);
 int runFeedCommand(ProgramState& state, const Args& args);
 int runServeCommand(ProgramState& state, const Args& args);
-int runFeedCommand(ProgramState& state, const Args& args);
-int runServeCommand(ProgramState& state, const Args& args);
 int runCookiesCommand(ProgramState& state, const Args& args);
 
 }  // namespace zorvqi::cli
