@@ -84,6 +84,7 @@ class PushChannelsCli : public ::testing::Test {
                       "'</ul>', 2, 3, '', 1, 8);"));
     const SettingsFile settings{dir.file("zorvqi.ini")};
     ASSERT_TRUE(settings.write(kConfigSection, "类别", "<演示>"));
+    ASSERT_TRUE(settings.write(kConfigSection, "首次运行提醒", "1"));  // the plan's first run reminds
     for (const Service& service : services()) {
       std::vector<std::string> responses;
       for (const std::string& reply : service.replies) responses.push_back(testing::okResponse(reply));

@@ -57,7 +57,9 @@ TEST(ReminderDelivery, ARoundWithNewArticlesMailsAndPostsThem) {
                                                       {"邮件标题", "提醒"},
                                                       {"发件服务器", "1"},
                                                       {"发件服务器地址", smtp.clearAddress()},
-                                                      {"posturl", receiver.url("/receive")}};
+                                                      {"posturl", receiver.url("/receive")},
+                                                      // the plan's first run, reminded like any other
+                                                      {"首次运行提醒", "1"}};
   for (const auto& [key, value] : keys) ASSERT_TRUE(settings.write(kConfigSection, key, value));
 
   const auto round = testing::runCli({"--dir", dir.path().string(), "round"});
