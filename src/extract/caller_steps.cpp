@@ -41,16 +41,23 @@ std::string decodedIfAsked(int mode, const std::string& text) {
 
 Region regionToMatch(ExtractCaller caller, std::string_view source, std::string_view startMarker,
                      std::string_view endMarker) {
-  std::string text = caller == ExtractCaller::RuleTest ? normaliseSource(source) : std::string(source);
-  if (caller == ExtractCaller::RuleTest && sourceLacksStartMarker(text, startMarker, endMarker)) {
-    return refused(RegionStatus::StartMarkerMissing);
+  // Only the region is copied: the page is read where it lies unless it must be normalised.
+  std::string normalised;
+  std::string_view text = source;
+  if (caller == ExtractCaller::RuleTest) {
+    normalised = normaliseSource(source);
+    text = normalised;
+    if (sourceLacksStartMarker(text, startMarker, endMarker))
+      return refused(RegionStatus::StartMarkerMissing);
   }
   if (text.empty()) return refused(RegionStatus::EmptySource);
   if (cutsRegion(caller, startMarker, endMarker)) {
-    text = cutRegion(text, startMarker, endMarker);
-    if (text.empty()) return refused(RegionStatus::EmptyRegion);
+    std::string region = cutRegion(text, startMarker, endMarker);
+    if (region.empty()) return refused(RegionStatus::EmptyRegion);
+    return Region{RegionStatus::Ready, std::move(region)};
   }
-  return Region{RegionStatus::Ready, std::move(text)};
+  if (caller == ExtractCaller::RuleTest) return Region{RegionStatus::Ready, std::move(normalised)};
+  return Region{RegionStatus::Ready, std::string(text)};
 }
 
 std::string_view failureMessage(ExtractCaller caller, RegionStatus status) {

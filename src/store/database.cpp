@@ -33,6 +33,8 @@ constexpr const char* kNotNow = "程序正在退出或任务已取消";
 constexpr const char* kCancelled = "任务已取消";
 constexpr const char* kNoStatement = "没有可执行的SQL语句";
 
+constexpr const char* kUrlCountSql = "SELECT count(*) FROM info WHERE url=?";
+
 // SQLite's message for `code` on `connection` (its generic words when there is no connection).
 Status errorOf(sqlite3* connection, int code) {
   const char* message = connection ? sqlite3_errmsg(connection) : sqlite3_errstr(code);
@@ -48,10 +50,7 @@ Database::~Database() {
 Status Database::openStore(const std::string& path) {
   StoreLockHold hold(lock_);
   if (!hold.held()) return Status::failure(kNotNow);
-  if (connection_) {
-    sqlite3_close_v2(connection_);
-    connection_ = nullptr;
-  }
+  closeConnection();
   sqlite3* connection = nullptr;
   const int opened =
       sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
@@ -75,7 +74,13 @@ Status Database::openStore(const std::string& path) {
 void Database::closeStore() {
   StoreLockHold hold(lock_);
   if (!hold.held()) return;
+  closeConnection();
+}
+
+void Database::closeConnection() {
   finalize();
+  sqlite3_finalize(urlCount_);
+  urlCount_ = nullptr;
   sqlite3_close_v2(connection_);
   connection_ = nullptr;
 }
@@ -205,17 +210,34 @@ TextTable Database::queryTable(std::string_view sql, const std::vector<SqlValue>
   return table;
 }
 
+// Asked for every uncached address of a page: prepared once per connection.
+Status Database::prepareUrlCount() {
+  if (urlCount_) return Status::success();
+  if (sqlite3_prepare_v2(connection_, kUrlCountSql, -1, &urlCount_, nullptr) == SQLITE_OK)
+    return Status::success();
+  const Status failed = lastError();
+  sqlite3_finalize(urlCount_);
+  urlCount_ = nullptr;
+  return failed;
+}
+
 Status Database::countArticlesWithUrl(std::string_view url, int& count) {
   count = 0;
   StoreLockHold hold(lock_);
   if (!hold.held()) return Status::failure(kNotNow);
   if (Status ready = usable(); !ready) return ready;
-  if (Status prepared = prepare("SELECT * FROM info where url=?", {std::string(url)}); !prepared)
-    return prepared;
-  int stepped;
-  while ((stepped = sqlite3_step(statement_)) == SQLITE_ROW) ++count;
-  const Status result = stepped == SQLITE_DONE ? Status::success() : lastError();
-  finalize();
+  if (Status prepared = prepareUrlCount(); !prepared) return prepared;
+  Status result = bindValue(urlCount_, 1, std::string(url)) ? Status::success() : lastError();
+  if (result) {
+    const int stepped = sqlite3_step(urlCount_);
+    if (stepped == SQLITE_ROW) {
+      count = sqlite3_column_int(urlCount_, 0);
+    } else {
+      result = lastError();
+    }
+  }
+  sqlite3_reset(urlCount_);
+  sqlite3_clear_bindings(urlCount_);
   if (!result) count = 0;
   return result;
 }

@@ -4,7 +4,9 @@
 // probe query, so a file that is not a database fails there. Every statement text and bound
 // text is GBK and goes to SQLite as UTF-8; every column text comes back as GBK. Each use takes
 // the store lock, prepares the statement object, runs it, reads its rows, closes it and
-// releases the lock; nothing else happens in between. A statement fails (a failed `Status`,
+// releases the lock; nothing else happens in between. `countArticlesWithUrl`, asked for every
+// uncached address of a page, keeps its statement prepared until the store is closed (reset
+// after each use, so it holds no read lock on the file). A statement fails (a failed `Status`,
 // or a `TextTable` with `ok` false, no rows and its `error`) when the store is not open, the
 // statement is wrong, the file is locked beyond the busy timeout (a few seconds), the disk
 // is full or read-only, or the calling worker has been cancelled (checked under the lock, so
@@ -98,6 +100,10 @@ class Database {
   Status prepare(std::string_view sql, const std::vector<SqlValue>& values);
   Status step(std::string_view sql, const std::vector<SqlValue>& values);
   void finalize();
+  // Prepares `urlCount_` unless it is prepared already.
+  Status prepareUrlCount();
+  // Finalises every statement and closes the connection; the lock is held.
+  void closeConnection();
   // Ends an open transaction without keeping any of it.
   void rollBack();
   // Prepares and steps `sql` under the authorizer `runInsertOnly` has set.
@@ -110,6 +116,7 @@ class Database {
   mutable StoreLock lock_;
   sqlite3* connection_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
+  sqlite3_stmt* urlCount_ = nullptr;  // countArticlesWithUrl's, kept prepared while the connection lives
 };
 
 }  // namespace zorvqi

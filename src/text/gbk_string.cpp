@@ -35,13 +35,35 @@ std::size_t stepTo(std::string_view text, std::size_t from, std::size_t target) 
   return pos;
 }
 
-// The bytes are found by the library's search; a hit counts when a character starts there.
-std::size_t findExact(std::string_view text, std::string_view needle, std::size_t from) {
-  std::size_t boundary = from;
-  for (std::size_t hit = text.find(needle, from); hit != std::string_view::npos;
-       hit = text.find(needle, hit + 1)) {
-    boundary = stepTo(text, boundary, hit);
-    if (boundary == hit) return hit;
+// The nearest character start at or before `hit` that can be told without stepping from
+// `floor` (a character start at or before `hit`). A byte below 0x30 ends a character: it is one
+// of its own or the second byte of a pair (no other byte of a character is below 0x30), so a
+// character starts after it. Pages have such bytes (blanks, quotes, slashes) every few bytes.
+std::size_t knownStartBefore(std::string_view text, std::size_t floor, std::size_t hit) {
+  for (std::size_t pos = hit; pos > floor; --pos) {
+    if (static_cast<unsigned char>(text[pos - 1]) < 0x30) return pos;
+  }
+  return floor;
+}
+
+// Where either `lower` or `upper` comes next at or after `from`, or npos.
+std::size_t findEither(std::string_view text, std::size_t from, char lower, char upper) {
+  const std::size_t first = text.find(lower, from);
+  if (upper == lower) return first;
+  const std::size_t end = first == std::string_view::npos ? text.size() : first;
+  const void* other = std::memchr(text.data() + from, upper, end - from);
+  return other ? static_cast<std::size_t>(static_cast<const char*>(other) - text.data()) : first;
+}
+
+// The next place at or after `from` where the needle's bytes are, regardless of characters.
+std::size_t findBytes(std::string_view text, std::string_view needle, std::size_t from, Case mode) {
+  if (mode == Case::Exact) return text.find(needle, from);
+  const char lower = asciiLower(needle[0]);
+  const char upper = (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 'a' + 'A') : lower;
+  for (std::size_t pos = findEither(text, from, lower, upper); pos != std::string_view::npos;
+       pos = findEither(text, pos + 1, lower, upper)) {
+    if (pos + needle.size() > text.size()) return std::string_view::npos;
+    if (matchesAt(text, pos, needle, mode)) return pos;
   }
   return std::string_view::npos;
 }
@@ -60,12 +82,16 @@ std::string_view trimBlanks(std::string_view text) {
   return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
 }
 
+// The bytes are found by the library's search; a hit counts when a character starts there,
+// told by stepping from the nearest known character start before it.
 std::size_t gbkFind(std::string_view text, std::string_view needle, std::size_t from, Case mode) {
   if (needle.empty() || from >= text.size()) return std::string_view::npos;
-  if (mode == Case::Exact) return findExact(text, needle, from);
-  const char first = asciiLower(needle[0]);
-  for (std::size_t pos = from; pos + needle.size() <= text.size(); pos += gbkCharLength(text, pos)) {
-    if (asciiLower(text[pos]) == first && matchesAt(text, pos, needle, mode)) return pos;
+  std::size_t boundary = from;
+  for (std::size_t hit = findBytes(text, needle, from, mode); hit != std::string_view::npos;
+       hit = findBytes(text, needle, hit + 1, mode)) {
+    if (hit < boundary) continue;  // inside the character stepped over last
+    boundary = stepTo(text, knownStartBefore(text, boundary, hit), hit);
+    if (boundary == hit) return hit;
   }
   return std::string_view::npos;
 }

@@ -92,6 +92,42 @@ TEST_F(StoreTest, CountArticlesWithUrlMatchesTheWholeAddressOnly) {
   EXPECT_EQ(urlCount(db, "' or '1'='1"), 0);
 }
 
+// The look-up's statement stays prepared between calls: it sees what was stored since, leaves
+// the file free for another program's write, and follows the store to another file.
+TEST_F(StoreTest, CountArticlesWithUrlKeepsUpWithTheStore) {
+  openWith(testing::shippedSchema());
+  EXPECT_EQ(urlCount(db, "http://a/1"), 0);
+  ASSERT_TRUE(storeArticle(db, {.planName = "p", .planId = 1, .url = "http://a/1"}));
+  EXPECT_EQ(urlCount(db, "http://a/1"), 1);
+
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dbPath().c_str(), &other), SQLITE_OK);
+  EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE; insert into info(url) values('http://a/1'); COMMIT",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_EQ(urlCount(db, "http://a/1"), 2);
+
+  const std::string second = dir.file("second.db");
+  testing::createSqliteFile(second, testing::shippedSchema());
+  ASSERT_TRUE(db.openStore(second));
+  EXPECT_EQ(urlCount(db, "http://a/1"), 0);
+}
+
+// A store without the articles' table fails the look-up with SQLite's words and a count of 0;
+// once the table is there the look-up works.
+TEST_F(StoreTest, CountArticlesWithUrlFailsWithoutTheTableAndRecovers) {
+  openWith("create table other(x)");
+  int count = 7;
+  const Status failed = db.countArticlesWithUrl("http://a/1", count);
+  EXPECT_FALSE(failed);
+  EXPECT_NE(failed.cause().find("info"), std::string::npos) << failed.cause();
+  EXPECT_EQ(count, 0);
+  ASSERT_TRUE(db.execStatement("create table info(url text)"));
+  ASSERT_TRUE(db.runStatement("insert into info(url) values('http://a/1')"));
+  EXPECT_EQ(urlCount(db, "http://a/1"), 1);
+}
+
 TEST_F(StoreTest, ACancelledWorkerWritesNothing) {
   openWith(testing::shippedSchema());
   CancelFlag flag;

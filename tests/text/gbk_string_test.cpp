@@ -107,17 +107,20 @@ TEST(GbkFind, LoneLeadByteAtEndIsOneCharacter) {
 }
 
 // The character-by-character walk the contract describes, to check the fast search against.
-std::size_t steppedFind(std::string_view text, std::string_view needle, std::size_t from) {
+std::size_t steppedFind(std::string_view text, std::string_view needle, std::size_t from, Case mode) {
   if (needle.empty()) return std::string_view::npos;
+  const std::string wanted = mode == Case::Ignore ? asciiLowered(needle) : std::string(needle);
   for (std::size_t pos = from; pos + needle.size() <= text.size(); pos += gbkCharLength(text, pos)) {
-    if (text.compare(pos, needle.size(), needle) == 0) return pos;
+    const std::string here(text.substr(pos, needle.size()));
+    if ((mode == Case::Ignore ? asciiLowered(here) : here) == wanted) return pos;
   }
   return std::string_view::npos;
 }
 
 // Long ASCII runs (searched eight bytes at a time), lead bytes followed by ASCII, by other
-// lead bytes and by nothing, four-byte codes and digits: every hit agrees with the stepped walk,
-// from every start.
+// lead bytes, by a separator (a byte below 0x30, which the search starts from when it can)
+// and by nothing, four-byte codes and digits: every hit agrees with the stepped walk, from
+// every start, exact and with ASCII case ignored.
 TEST(GbkFind, AgreesWithTheSteppedWalkOnMixedText) {
   const std::string pieces[] = {"<td>",
                                 "\xD6\xD0",
@@ -130,9 +133,14 @@ TEST(GbkFind, AgreesWithTheSteppedWalkOnMixedText) {
                                 "a",
                                 "\x94\x39\xFC\x36",
                                 "\x81\x30\x84\x32",
-                                "9"};
-  const std::string needles[] = {"<",        "<td", "\xD0<", "\xA1\xB0", "\xB0\xA1", "a",       "ij<",
-                                 "\xD0\xB0", "9",   "\x36<", "\xFC\x36", "\x39\xFC", "\x32\x94"};
+                                "9",
+                                " ",
+                                "\x81/",
+                                "\xB0\xA1 ",
+                                "TD/"};
+  const std::string needles[] = {"<",        "<td", "\xD0<", "\xA1\xB0", "\xB0\xA1", "a",        "ij<",
+                                 "\xD0\xB0", "9",   "\x36<", "\xFC\x36", "\x39\xFC", "\x32\x94", "/",
+                                 " <",       "d/",  "\xA1 ", "/\xB0",    "\x81/",    "\xA1 \xB0"};
   std::uint32_t seed = 12345;
   for (int round = 0; round < 200; ++round) {
     std::string text;
@@ -140,11 +148,12 @@ TEST(GbkFind, AgreesWithTheSteppedWalkOnMixedText) {
       seed = seed * 1103515245 + 12345;
       text += pieces[(seed >> 16) % std::size(pieces)];
     }
-    std::size_t from = 0;
-    for (const std::string& needle : needles) {
-      for (from = 0; from < text.size(); from += gbkCharLength(text, from))
-        ASSERT_EQ(gbkFind(text, needle, from), steppedFind(text, needle, from))
-            << "round " << round << ", needle " << needle << ", from " << from;
+    for (const Case mode : {Case::Exact, Case::Ignore}) {
+      for (const std::string& needle : needles) {
+        for (std::size_t from = 0; from < text.size(); from += gbkCharLength(text, from))
+          ASSERT_EQ(gbkFind(text, needle, from, mode), steppedFind(text, needle, from, mode))
+              << "round " << round << ", needle " << needle << ", from " << from;
+      }
     }
   }
 }
