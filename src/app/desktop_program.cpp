@@ -14,7 +14,9 @@
 #include "base/gzip_module.h"
 #include "base/owner_only.h"
 #include "base/program_dir.h"
+#include "companion/feed_service.h"
 #include "notify/reminder_settings.h"
+#include "store/category_list.h"
 #include "store/load_plans.h"
 #include "store/plan_health_store.h"
 #include "store/store_location.h"
@@ -67,6 +69,7 @@ DesktopProgram::DesktopProgram(DesktopParts parts)
 }
 
 DesktopProgram::~DesktopProgram() {
+  feeds_.stop();
   companion_.stop();
 }
 
@@ -86,7 +89,9 @@ StartResult DesktopProgram::start() {
   applyWindowSettings();
   attachBrowser();
   loadPlansIntoTree();
+  feedCookieJar();
   showNewsPage();
+  startFeedService();
   registerHotKey();
   window_->show();
   return StartResult::Started;
@@ -187,11 +192,33 @@ void DesktopProgram::loadPlansIntoTree() {
   ui::markFailingPlans(*window_->栏目框, parts_.state.database);
 }
 
+void DesktopProgram::feedCookieJar() {
+  if (!browser_.created()) return;
+  cookieFeed_ = std::make_unique<ui::BrowserCookieFeed>(
+      browser_, parts_.state.database, [this] { return ui::jarPlanHosts(*parts_.state.plans.current()); },
+      *window_);
+}
+
+void DesktopProgram::jarPlansChanged() {
+  if (cookieFeed_) cookieFeed_->jarHostsChanged();
+}
+
 void DesktopProgram::showNewsPage() {
   // Without the service the news page cannot be had: the box shows the placeholder.
   const bool serving = companion_.running() || companion_.start();
   ui::showInBrowserBox(browser_, serving ? ui::startupPage(companion_.baseAddress()) : std::string(),
                        *window_);
+}
+
+void DesktopProgram::startFeedService() {
+  const FeedSettings feed = readFeedSettings(settings_);
+  const Status started = feeds_.start(feed, categoryList(settings_));
+  window_->appendStatus(started ? feedServiceStartedLine(feed) : feedServiceRefusedLine(feed, started));
+}
+
+void DesktopProgram::restartFeedService() {
+  feeds_.stop();
+  startFeedService();
 }
 
 void DesktopProgram::registerHotKey() {
@@ -216,6 +243,7 @@ void DesktopProgram::exitProgram() {
   if (closePopupWindow_) closePopupWindow_();
   saveInterval();
   beginProgramStop();
+  feeds_.stop();
   companion_.stop();
   parts_.state.database.closeStore();
   if (parts_.endProcess) parts_.endProcess();

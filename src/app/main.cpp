@@ -15,6 +15,7 @@
 #include "store/category_list.h"
 #include "ui/browser/browser_environment.h"
 #include "ui/browser/new_plan_from_link.h"
+#include "ui/browser/show_in_browser_box.h"
 #include "ui/main/window_controllers.h"
 #include "ui/notes/notes_pad.h"
 #include "ui/plans/options_window_opener.h"
@@ -132,7 +133,11 @@ int main(int argc, char** argv) {
   zorvqi::ui::PlanTreeMenu treeMenu(
       *program.window().栏目框,
       {state, program.settings(), dialogs, controllers.pages(), program.window(), monitorRunning,
-       [&planWindows] { planWindows.openOptionsWindow(zorvqi::ui::kPlanMode); }});
+       [&planWindows] { planWindows.openOptionsWindow(zorvqi::ui::kPlanMode); },
+       [&program](const std::string& address) {
+         zorvqi::ui::showInBrowserBox(program.browser(), address, program.window());
+       },
+       [&program] { program.jarPlansChanged(); }});
   program.setMonitorStop([&controllers] { controllers.monitor().abandonAll(); });
   program.gateMonitorButtons(controllers.monitorButtons());
   return QApplication::exec();

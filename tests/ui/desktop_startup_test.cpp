@@ -9,7 +9,9 @@
 #include "app/startup_refusals.h"
 #include "app/window_settings.h"
 #include "desktop_fixture.h"
+#include "store/cookie_jar.h"
 #include "store/load_plans.h"
+#include "store/plan_options.h"
 #include "ui/qtsupport/ui_thread.h"
 
 using namespace zorvqi::testing;
@@ -244,6 +246,27 @@ class DesktopStartupTest : public QObject {
     QTest::mousePress(view, Qt::RightButton, {}, QPoint(20, 20));
     QTRY_VERIFY(window.右击浏览器->isVisible());
     window.右击浏览器->hide();
+  }
+
+  // From start-up on, a login made in the browser box reaches the jar of the plans on it.
+  void theBrowserBoxFeedsTheJarOfThePlansOnIt() {
+    ProgramDirectory dir;
+    makeCompleteDirectory(dir, "");
+    {
+      zorvqi::Database store;
+      QVERIFY(store.openStore(dir.file("zorv.db")));
+      QVERIFY(zorvqi::writePlanOption(store, 1, zorvqi::kCookieJarOption, "1"));
+    }
+    const EweStandinJournal journal(dir.file("ewe.dll"));
+    TestProgram test(dir);
+    QCOMPARE(test.program->start(), StartResult::Started);
+    const std::vector<std::string> lines = journal.lines();
+    QVERIFY(std::find(lines.begin(), lines.end(), "wkeWatchCookies SET") != lines.end());
+    journal.changeCookie({"127.0.0.1", "/", "sid", "abc", 0, 0, 1}, false);
+    journal.changeCookie({"other.example", "/", "sid", "xyz", 0, 0, 1}, false);
+    const std::vector<zorvqi::JarCookie> jar = zorvqi::listJarCookies(test.database, "");
+    QCOMPARE(jar.size(), std::size_t{1});
+    QCOMPARE(jar[0].host + " " + jar[0].name + "=" + jar[0].value, std::string("127.0.0.1 sid=abc"));
   }
 
   void theHotKeyTogglesTheWindow() {
