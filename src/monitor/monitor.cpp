@@ -102,10 +102,16 @@ std::optional<RoundsEnd> Monitor::runRound(const std::vector<int>& planIds) {
   bool readAny = false;
   bool storeFailed = false;
   bool allWaited = true;
+  const std::shared_ptr<PagePrefetch> pages = runner_.fetchAhead(planIds);
   for (int planId : planIds) {
     if (threadWorkAbandoned()) return std::nullopt;
-    const std::optional<PlanOutcome> outcome = runWorker(planId);
-    if (!outcome) return std::nullopt;
+    const std::optional<PlanOutcome> outcome = runWorker(planId, pages);
+    if (!outcome) {
+      // The plan's worker goes on and still reads its page; nothing else is fetched.
+      if (pages) pages->keepOnly(planId);
+      return std::nullopt;
+    }
+    if (pages) pages->drop(planId);
     // A plan left alone while its site asked to wait has not failed.
     readAny = readAny || *outcome == PlanOutcome::Read || *outcome == PlanOutcome::Waiting;
     storeFailed = storeFailed || *outcome == PlanOutcome::StoreFailed;
@@ -120,12 +126,12 @@ std::optional<RoundsEnd> Monitor::runRound(const std::vector<int>& planIds) {
   return readAny ? RoundsEnd::SomePlanRead : RoundsEnd::EveryPlanFailed;
 }
 
-std::optional<PlanOutcome> Monitor::runWorker(int planId) {
+std::optional<PlanOutcome> Monitor::runWorker(int planId, const std::shared_ptr<PagePrefetch>& pages) {
   auto flag = std::make_shared<CancelFlag>();
   auto done = std::make_shared<std::atomic<bool>>(false);
   auto outcome = std::make_shared<std::atomic<PlanOutcome>>(PlanOutcome::Abandoned);
-  startThread(flag, [this, planId, done, outcome] {
-    outcome->store(runner_.runPlan(planId));
+  startThread(flag, [this, planId, pages, done, outcome] {
+    outcome->store(pages ? runner_.runPlanAhead(planId, *pages) : runner_.runPlan(planId));
     done->store(true);
     wakeAllWaits();
   });

@@ -9,7 +9,12 @@
 // - `fetchAllNow` runs one round on a thread of its own: over every plan while the monitor is
 //   stopped, over the unchecked plans while it runs. Any number may run at once.
 // - `runRounds` is the loop itself, on the calling thread (the headless program calls it).
-//   Each plan runs on a new thread, waited for at most `workerLimit`; a worker past it is
+//   The pages of the round's plans are fetched ahead while it runs (PlanRunner::fetchAhead);
+//   a fetch not yet started when the round stops never starts, and the plan it was for is
+//   forgotten once its run has ended. Plans still run, and their lines and articles come out,
+//   one after the other in the round's order.
+//   Each plan runs on a new thread, waited for at most `workerLimit` from its start (its page
+//   awaited then, not from when its fetch was queued); a worker past it is
 //   abandoned (its cancel flag is set, so it changes nothing more, and a store it was making
 //   ends before the time-out line is written). It says how it ended: refused (no plan
 //   selected), stopped, or how the last round went: an article store failed, every plan
@@ -38,6 +43,7 @@
 #include "base/dialogs.h"
 #include "base/tracked_thread.h"
 #include "monitor/monitor_view.h"
+#include "monitor/page_prefetch.h"
 #include "monitor/plan_outcome.h"
 #include "monitor/plan_selection.h"
 #include "monitor/program_state.h"
@@ -46,11 +52,15 @@
 namespace zorvqi {
 
 // What a round runs for each plan: the plan worker. `awaitAbandonedStores` returns once a
-// store that an abandoned worker was making has ended.
+// store that an abandoned worker was making has ended. A runner that reads pages may have
+// the round fetch them ahead (page_prefetch.h): `fetchAhead` starts the fetches for the
+// round's plans, in its order, and `runPlanAhead` runs a plan on the page fetched for it.
 class PlanRunner {
  public:
   virtual ~PlanRunner() = default;
   virtual PlanOutcome runPlan(int planId) = 0;
+  virtual std::shared_ptr<PagePrefetch> fetchAhead(const std::vector<int>& /*planIds*/) { return nullptr; }
+  virtual PlanOutcome runPlanAhead(int planId, PagePrefetch& /*pages*/) { return runPlan(planId); }
   virtual std::string planName(int planId) = 0;
   virtual void awaitAbandonedStores() {}
   // A run of the plan was given up on past its time limit (after the time-out line).
@@ -97,7 +107,7 @@ class Monitor {
   // Nothing when the round was stopped; else how it went.
   std::optional<RoundsEnd> runRound(const std::vector<int>& planIds);
   // Nothing when the round was stopped meanwhile.
-  std::optional<PlanOutcome> runWorker(int planId);
+  std::optional<PlanOutcome> runWorker(int planId, const std::shared_ptr<PagePrefetch>& pages);
   void afterRoundWithNews();
   void startThread(std::shared_ptr<CancelFlag> flag, std::function<void()> body);
 

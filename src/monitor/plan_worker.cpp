@@ -14,7 +14,7 @@
 #include "extract/match_plan.h"
 #include "fetch/fetch_report.h"
 #include "monitor/monitor_view.h"
-#include "monitor/plan_request.h"
+#include "monitor/plan_page_fetch.h"
 #include "monitor/program_state.h"
 #include "monitor/safe_last_id.h"
 #include "notify/keyword_rules.h"
@@ -61,13 +61,19 @@ class WorkerRun {
         roundMax_(plan.lastId),
         storedAbove_(storedAbove.begin(), storedAbove.end()) {}
 
-  PlanRun run() {
+  PlanRun run(PagePrefetch* fetchedAhead) {
     const std::string id = decimalText(plan_.id);
     view_.appendRawStatus("\r\n开始提取 方案" + id + " 的新文章 ---- " + nowText(TimeForm::Short));
     view_.appendRawStatus("\r\n正在 采集源码");
-    const FetchReport fetched =
-        fetchPageWithReport(planRequest(plan_, state_.reminderSettings.current()->trustedCertificateHosts));
+    const PlanPage page = planPage(plan_, state_, fetchedAhead);
     if (threadWorkAbandoned()) return {};
+    if (!page.cookieJar) view_.appendStatus(page.cookieJar.cause());
+    const FetchReport& fetched = page.report;
+    // An unchanged page: nothing to match, and the cache and last id stay as they are.
+    if (fetched.notModified) {
+      view_.appendRawStatus("、页面未变化");
+      return {PlanOutcome::Read, RunHealth{RunVerdict::Ok, fetched.httpStatus, {}, {}}};
+    }
     const PlanMatch matched =
         matchPlan(ExtractCaller::PlanWorker, {plan_.startMarker, plan_.endMarker, plan_.rule}, fetched.text);
     if (matched.regionStatus != RegionStatus::Ready) {
@@ -101,6 +107,8 @@ class WorkerRun {
                          "篇现有文章");
     }
     if (!storeFailure_) return storeFailedRun(fetched.httpStatus);
+    // Kept only now that everything is stored; a failed write costs the next run a whole fetch.
+    keepPageValidators(database_, plan_, fetched);
     return {PlanOutcome::Read, health};
   }
 
@@ -348,7 +356,7 @@ Status startFromStoredProgress(Plan& plan, Database& database, std::vector<std::
 }  // namespace
 
 PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view,
-                      const WorkerPacing& pacing) {
+                      const WorkerPacing& pacing, PagePrefetch* fetchedAhead) {
   const std::unique_lock lock = takeRunLock(state.plans.runLocks(), plan->id);
   if (!lock.owns_lock() || threadWorkAbandoned()) return {};
   // The run this one waited for may have been told by the site to wait.
@@ -361,7 +369,7 @@ PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, Mo
     view.appendStatus(cause);
     return {PlanOutcome::StoreFailed, RunHealth{RunVerdict::StoreFailed, 0, cause, {}}};
   }
-  return WorkerRun(*plan, state, view, pacing, std::move(storedAbove)).run();
+  return WorkerRun(*plan, state, view, pacing, std::move(storedAbove)).run(fetchedAhead);
 }
 
 }  // namespace zorvqi

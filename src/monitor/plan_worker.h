@@ -28,6 +28,18 @@
 //   article for the round's reminders (only the has-new flag), no key-article-seen flag, and
 //   one status line "方案N（name）首次运行：已记录K篇现有文章" after the closing line. The
 //   setting `remindFirstRun` makes a first run remind like any other.
+// - Its page is the one its round fetched ahead, when `fetchedAhead` is given, else fetched
+//   now (plan_page_fetch.h). A page unchanged since the last run that stored everything (a
+//   304 answer) ends the run as read and ok with "、页面未变化" on its progress line, without
+//   matching: the cache, last id and latest article stay as they were. Only a run that
+//   stored everything keeps the page's validators for the next one.
+// - Once the calling thread's cancel flag is set (the round abandoned it), it stores, lists
+//   and shows nothing more, and returns at its next step.
+// - A field number that names no group gives the empty text.
+// - It uses the store, the reminder settings in force and the round accumulators of the
+//   `ProgramState` it is given, and hands each stored article to the view as a `NewArticle`.
+// - Besides how the run ended it returns how it went for the plan's health (run_health.h),
+//   judged from the fetch's report, the region and the matches.
 // Thread safety: runs on any thread; it changes only the runtime fields of its own record.
 #pragma once
 
@@ -40,6 +52,7 @@
 namespace zorvqi {
 
 class MonitorView;
+class PagePrefetch;
 struct Plan;
 struct ProgramState;
 
@@ -57,6 +70,6 @@ struct WorkerPacing {
 inline constexpr WorkerPacing kNoPacing{0, std::chrono::milliseconds{0}};
 
 PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view,
-                      const WorkerPacing& pacing = {});
+                      const WorkerPacing& pacing = {}, PagePrefetch* fetchedAhead = nullptr);
 
 }  // namespace zorvqi

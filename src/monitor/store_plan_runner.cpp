@@ -1,11 +1,24 @@
 #include "monitor/store_plan_runner.h"
 
+#include "monitor/plan_page_fetch.h"
 #include "store/plan.h"
 
 namespace zorvqi {
 
 PlanOutcome StorePlanRunner::runPlan(int planId) {
-  const PlanRun run = runPlanWorker(state_.plans.current()->record(planId), state_, view_, pacing_);
+  return finishRun(planId, runPlanWorker(state_.plans.current()->record(planId), state_, view_, pacing_));
+}
+
+std::shared_ptr<PagePrefetch> StorePlanRunner::fetchAhead(const std::vector<int>& planIds) {
+  return fetchPagesAhead(state_, planIds);
+}
+
+PlanOutcome StorePlanRunner::runPlanAhead(int planId, PagePrefetch& pages) {
+  return finishRun(planId,
+                   runPlanWorker(state_.plans.current()->record(planId), state_, view_, pacing_, &pages));
+}
+
+PlanOutcome StorePlanRunner::finishRun(int planId, const PlanRun& run) {
   if (run.outcome != PlanOutcome::Abandoned && run.outcome != PlanOutcome::Waiting)
     record(planId, run.health);
   return run.outcome;

@@ -2,7 +2,8 @@
 //
 // Contract: `runPlan` runs the plan worker, paced as given (plan_worker.h), on the record the
 // program's current plan table holds for that id (a reload meanwhile does not disturb it),
-// under the table's run locks;
+// under the table's run locks; `fetchAhead` fetches a round's pages ahead
+// (plan_page_fetch.h) and `runPlanAhead` runs the worker so on the page fetched for its plan.
 // `planName` is that record's name; `awaitAbandonedStores` waits for the statement running on
 // the store, if any. Each run ends by recording the plan's health (monitor/plan_health.h):
 // a plan whose site asked to wait is not run until the wait is over (Waiting, found by the
@@ -25,12 +26,15 @@ class StorePlanRunner : public PlanRunner {
   StorePlanRunner(ProgramState& state, MonitorView& view, WorkerPacing pacing = {})
       : state_(state), view_(view), pacing_(pacing) {}
   PlanOutcome runPlan(int planId) override;
+  std::shared_ptr<PagePrefetch> fetchAhead(const std::vector<int>& planIds) override;
+  PlanOutcome runPlanAhead(int planId, PagePrefetch& pages) override;
   std::string planName(int planId) override;
   void awaitAbandonedStores() override;
   void recordTimeout(int planId) override;
   void roundEnded() override;
 
  private:
+  PlanOutcome finishRun(int planId, const PlanRun& run);
   void record(int planId, const RunHealth& run);
   void tell(int planId, const HealthStep& step);
 

@@ -5,8 +5,9 @@
 // rule of the load sequence: the upgrade of an older six-character "提醒方式", the mail switch
 // forced off without recipient or sender, the two conditions, the keyword texts and lists,
 // the mail domain from the preset table, the trusted hosts of "信任证书主机", the push services'
-// keys of section "推送", whether a plan's first run reminds ("首次运行提醒")). `readTrustedHosts`
-// reads that key alone, for a program that fetches without the rest: "<host><host>", each
+// keys of section "推送", whether a plan's first run reminds ("首次运行提醒"), the gap between
+// two requests of a round to one host ("同站间隔", whole seconds up to 60, default 1)).
+// `readTrustedHosts` reads that key alone, for a program that fetches without the rest: "<host><host>", each
 // text between a "<" and the next ">" as the category list reads it, blanks trimmed, empty
 // ones dropped. A `ReminderSettingsSlot` holds the record in force:
 // `publish` swaps a new one in whole, `current` hands out the one in force. A record is never
@@ -67,6 +68,7 @@ struct ReminderSettings {
   bool remindFirstRun = false;  // "首次运行提醒" is "1": a plan's first run reminds of what it stores
 
   std::vector<std::string> trustedCertificateHosts;  // "信任证书主机", GBK
+  int sameHostGapSeconds = 1;  // "同站间隔": the gap between two requests of a round to one host
 
   PushSettings push;  // section "推送": the push services' keys and addresses
 };

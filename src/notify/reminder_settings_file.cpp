@@ -1,5 +1,7 @@
 #include "notify/reminder_settings.h"
 
+#include <algorithm>
+
 #include "notify/mail_presets.h"
 #include "store/settings_file.h"
 #include "text/gbk_string.h"
@@ -20,6 +22,15 @@ void applySwitches(ReminderSettings& s, const ChannelSwitches& c) {
   s.mail = c.mail;
   s.popup = c.popup;
   s.wechat = c.wechat;
+}
+
+// Whole seconds, 0 for none; a value that is no number or below 0 keeps the default of 1, and
+// a gap stays well within a plan's time limit.
+int sameHostGap(const std::string& text) {
+  constexpr int kLongestGap = 60;
+  const int gap = textToInt32(text);
+  if (gap < 0 || (gap == 0 && trimBlanks(text) != "0")) return 1;
+  return std::min(gap, kLongestGap);
 }
 
 }  // namespace
@@ -56,6 +67,7 @@ ReminderSettings readReminderSettings(const SettingsFile& file, const ReminderSe
   s.tellFailingAfter = tellAfter >= 1 ? tellAfter : 3;
   s.remindFirstRun = item("首次运行提醒") == "1";
   s.trustedCertificateHosts = readTrustedHosts(file);
+  s.sameHostGapSeconds = sameHostGap(item("同站间隔"));
   s.push = readPushSection(file);
   return s;
 }

@@ -91,6 +91,10 @@ class PlanHealthRoundsTest : public ::testing::Test {
     state.plans.replace(load.table);
     selection = std::make_unique<TreePlanSelection>(std::move(load.tree));
     limits.workerLimit = 700ms * testing::kTimeScale;
+    // The sites are servers of one host, 127.0.0.1: no gap between their requests.
+    ReminderSettings noGap;
+    noGap.sameHostGapSeconds = 0;
+    state.reminderSettings.publish(noGap);
   }
 
   // One round, two minutes after the last on the program clock (so the 429's wait is over).
@@ -126,6 +130,7 @@ class PlanHealthRoundsTest : public ::testing::Test {
 TEST_F(PlanHealthRoundsTest, EachFailingPlanIsToldOnceWithItsCauseAndARepairedOneRecovers) {
   ReminderSettings popupOn;
   popupOn.popup = true;
+  popupOn.sameHostGapSeconds = 0;
   state.reminderSettings.publish(popupOn);
   for (int i = 0; i < 3; ++i) round();
   // With the popup switch on, the failing line is also a popup row leading to the list page.

@@ -41,6 +41,11 @@ class RoundsWithDemoSite : public ::testing::Test {
     ASSERT_EQ(load.status, PlanLoadStatus::Loaded);
     state.plans.replace(load.table);
     selection = std::make_unique<TreePlanSelection>(load.tree);
+    // Both plans are on the demo site's one host; the gap between its requests is not what
+    // these tests are about.
+    ReminderSettings noGap;
+    noGap.sameHostGapSeconds = 0;
+    state.reminderSettings.publish(noGap);
   }
   int stored() { return std::stoi(db.queryTable("select count(*) from info").rows.at(0).at(0)); }
 

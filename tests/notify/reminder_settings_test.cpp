@@ -62,6 +62,15 @@ TEST_F(ReminderSettingsTest, AFirstRunRemindsOnlyWhenAskedTo) {
   }
 }
 
+TEST_F(ReminderSettingsTest, TheSameHostGapIsWholeSecondsUpToAMinuteAndOneWhenUnreadable) {
+  EXPECT_EQ(load().sameHostGapSeconds, 1);
+  for (const auto& [stored, seconds] :
+       {std::pair{"0", 0}, {" 0 ", 0}, {"5", 5}, {"60", 60}, {"600", 60}, {"-3", 1}, {"一秒", 1}}) {
+    store("同站间隔", stored);
+    EXPECT_EQ(load().sameHostGapSeconds, seconds) << stored;
+  }
+}
+
 TEST_F(ReminderSettingsTest, MailIsForcedOffWithoutRecipientOrSender) {
   store("提醒方式", "1000100");
   store("发件人账号", "me");
