@@ -49,23 +49,45 @@ std::size_t knownStartBefore(std::string_view text, std::size_t floor, std::size
 // Where either `lower` or `upper` comes next at or after `from`, or npos.
 std::size_t findEither(std::string_view text, std::size_t from, char lower, char upper) {
   const std::size_t first = text.find(lower, from);
-  if (upper == lower) return first;
   const std::size_t end = first == std::string_view::npos ? text.size() : first;
   const void* other = std::memchr(text.data() + from, upper, end - from);
   return other ? static_cast<std::size_t>(static_cast<const char*>(other) - text.data()) : first;
 }
 
-// The next place at or after `from` where the needle's bytes are, regardless of characters.
-std::size_t findBytes(std::string_view text, std::string_view needle, std::size_t from, Case mode) {
-  if (mode == Case::Exact) return text.find(needle, from);
+constexpr std::string_view kAsciiLetters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Ignoring case, where the needle's bytes are next, found through its byte at `anchor`,
+// which is no letter.
+std::size_t findByAnchor(std::string_view text, std::string_view needle, std::size_t from,
+                         std::size_t anchor) {
+  for (std::size_t at = text.find(needle[anchor], from + anchor); at != std::string_view::npos;
+       at = text.find(needle[anchor], at + 1)) {
+    if (at - anchor + needle.size() > text.size()) return std::string_view::npos;
+    if (matchesAt(text, at - anchor, needle, Case::Ignore)) return at - anchor;
+  }
+  return std::string_view::npos;
+}
+
+// Ignoring case, where a needle of letters only is next, found through its first letter.
+std::size_t findByFirstLetter(std::string_view text, std::string_view needle, std::size_t from) {
   const char lower = asciiLower(needle[0]);
-  const char upper = (lower >= 'a' && lower <= 'z') ? static_cast<char>(lower - 'a' + 'A') : lower;
+  const char upper = static_cast<char>(lower - 'a' + 'A');
   for (std::size_t pos = findEither(text, from, lower, upper); pos != std::string_view::npos;
        pos = findEither(text, pos + 1, lower, upper)) {
     if (pos + needle.size() > text.size()) return std::string_view::npos;
-    if (matchesAt(text, pos, needle, mode)) return pos;
+    if (matchesAt(text, pos, needle, Case::Ignore)) return pos;
   }
   return std::string_view::npos;
+}
+
+// The next place at or after `from` where the needle's bytes are, regardless of characters.
+// Ignoring case, candidates come from the needle's first byte that is no letter (one byte to
+// look for, and in markup a rarer one than a letter), else from its first letter in both cases.
+std::size_t findBytes(std::string_view text, std::string_view needle, std::size_t from, Case mode) {
+  if (mode == Case::Exact) return text.find(needle, from);
+  const std::size_t anchor = needle.find_first_not_of(kAsciiLetters);
+  return anchor == std::string_view::npos ? findByFirstLetter(text, needle, from)
+                                          : findByAnchor(text, needle, from, anchor);
 }
 
 }  // namespace
