@@ -28,6 +28,19 @@ bool sameKey(const JarCookie& a, const JarCookie& b) {
   return hostKey(a.host) == hostKey(b.host) && a.path == b.path && a.name == b.name;
 }
 
+bool sameCookie(const JarCookie& a, const JarCookie& b) {
+  return sameKey(a, b) && a.value == b.value && a.expiry == b.expiry && a.secure == b.secure &&
+         a.httpOnly == b.httpOnly && a.includeSubdomains == b.includeSubdomains;
+}
+
+// Whether a fetch left the cookies as it sent them, so there is nothing to write.
+bool unchanged(const std::vector<JarCookie>& sent, const std::vector<JarCookie>& after) {
+  return sent.size() == after.size() && std::all_of(after.begin(), after.end(), [&](const JarCookie& cookie) {
+           return std::any_of(sent.begin(), sent.end(),
+                              [&](const JarCookie& was) { return sameCookie(was, cookie); });
+         });
+}
+
 std::int64_t flag(bool on) {
   return on ? 1 : 0;
 }
@@ -108,6 +121,7 @@ Status saveJarCookies(Database& database, const std::vector<JarCookie>& cookies,
 
 Status writeBackJarCookies(Database& database, const std::vector<JarCookie>& sent,
                            const std::vector<JarCookie>& after, std::int64_t now) {
+  if (!sent.empty() && unchanged(sent, after)) return Status::success();
   if (Status made = ensureCookieJarTable(database); !made) return made;
   std::vector<BoundStatement> statements;
   for (const JarCookie& cookie : sent) {

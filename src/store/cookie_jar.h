@@ -10,7 +10,8 @@
 // expired, deletes such an expired earlier one, and drops every expired row, all in one
 // transaction. `writeBackJarCookies` takes what a fetch sent and what its cookie engine held
 // after it: the cookies after are saved as above, and the cookies sent that are gone after
-// (the site deleted or expired them) are deleted, in the same transaction.
+// (the site deleted or expired them) are deleted, in the same transaction; a fetch that left
+// the cookies as it sent them writes nothing (no transaction, no disk flush).
 // `jarCookiesForHost` gives the unexpired cookies that go to `host`: the host's own and
 // those of its parent domains that include subdomains (hosts compared ignoring ASCII case).
 // `listJarCookies` gives the unexpired cookies of `host` and its subdomains, or every one

@@ -111,6 +111,23 @@ TEST_F(CookieJarTest, AWriteBackDeletesTheCookiesTheSiteDropped) {
   EXPECT_EQ(names(listJarCookies(db, "", nullptr, kNow)), "a.com:new=n,a.com:sid=2,b.com:sid=b");
 }
 
+// A fetch that changed nothing writes nothing: the jar is left as it is, even a row changed
+// behind its back.
+TEST_F(CookieJarTest, AnUnchangedWriteBackWritesNothing) {
+  const std::vector<JarCookie> sent = {cookie("a.com", "sid", "1", kNow + 50),
+                                       cookie("a.com", "theme", "dark")};
+  ASSERT_TRUE(saveJarCookies(db, sent, kNow));
+  ASSERT_TRUE(db.runStatement("UPDATE cookiejar SET value='changed' WHERE name='theme'"));
+  const std::vector<JarCookie> reordered = {sent[1], sent[0]};
+  ASSERT_TRUE(writeBackJarCookies(db, sent, reordered, kNow));
+  EXPECT_EQ(scalar("select value from cookiejar where name='theme'"), "changed");
+  std::vector<JarCookie> renewed = reordered;
+  renewed[1].expiry = kNow + 100;
+  ASSERT_TRUE(writeBackJarCookies(db, sent, renewed, kNow));
+  EXPECT_EQ(scalar("select value from cookiejar where name='theme'"), "dark");
+  EXPECT_EQ(scalar("select expiry from cookiejar where name='sid'"), std::to_string(kNow + 100));
+}
+
 TEST_F(CookieJarTest, ACookiesTxtIsReadIntoTheJar) {
   const std::string text =
       "# Netscape HTTP Cookie File\r\n"
