@@ -1,0 +1,95 @@
+// The plan's page fetch: the cookie jar and the page validators around a real fetch from a
+// loopback site, on a real zorv.db.
+#include "monitor/plan_page_fetch.h"
+
+#include <gtest/gtest.h>
+
+#include "monitor/loopback_hosts.h"
+#include "monitor/page_prefetch.h"
+#include "monitor/plan_worker_fixture.h"
+#include "store/cookie_jar.h"
+#include "store/page_validators.h"
+
+namespace zorvqi {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::LoopbackHosts;
+
+class PlanPageFetchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testing::createSqliteFile(dir.file("zorv.db"),
+                              testing::shippedSchema() + "INSERT INTO rule (id, name) VALUES (1, 'p');");
+    ASSERT_TRUE(state.database.openStore(dir.file("zorv.db")));
+    testing::describeListPlan(plan, hosts.url(0, "/list"));
+  }
+  PlanPage fetch() { return fetchPlanPage(plan, state.database, {}); }
+
+  testing::TempDir dir;
+  LoopbackHosts hosts{1, 0ms};
+  ProgramState state;
+  Plan plan;
+};
+
+TEST_F(PlanPageFetchTest, AJarPlanSendsTheJarsCookieAndKeepsTheOneTheSiteRenews) {
+  hosts.serve("/list", LoopbackHosts::Page{"<ul id=\"list\"></ul>", {}, "sid=renewed; Path=/", {}, false});
+  JarCookie session;
+  session.host = LoopbackHosts::address(0);
+  session.name = "sid";
+  session.value = "first";
+  ASSERT_TRUE(saveJarCookies(state.database, {session}));
+  plan.options.cookieJar = true;
+
+  const PlanPage first = fetch();
+  EXPECT_TRUE(first.cookieJar) << first.cookieJar.cause();
+  const PlanPage second = fetch();
+  EXPECT_TRUE(second.cookieJar) << second.cookieJar.cause();
+  const std::vector<testing::HostVisit> visits = hosts.visits();
+  ASSERT_EQ(visits.size(), 2u);
+  EXPECT_EQ(visits[0].cookie, "sid=first");
+  EXPECT_EQ(visits[1].cookie, "sid=renewed");
+  const std::vector<JarCookie> kept = jarCookiesForHost(state.database, LoopbackHosts::address(0));
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].value, "renewed");
+}
+
+TEST_F(PlanPageFetchTest, APlanOffTheJarNeitherSendsNorKeepsItsCookies) {
+  hosts.serve("/list", LoopbackHosts::Page{"<ul id=\"list\"></ul>", {}, "sid=renewed; Path=/", {}, false});
+  JarCookie session;
+  session.host = LoopbackHosts::address(0);
+  session.name = "sid";
+  session.value = "first";
+  ASSERT_TRUE(saveJarCookies(state.database, {session}));
+  fetch();
+  EXPECT_EQ(hosts.visits().at(0).cookie, "");
+  EXPECT_EQ(jarCookiesForHost(state.database, LoopbackHosts::address(0)).at(0).value, "first");
+}
+
+TEST_F(PlanPageFetchTest, OnlyKeptValidatorsAreSentAndAnUnchangedPageComesBackAsSuch) {
+  hosts.serve("/list", LoopbackHosts::Page{"<ul id=\"list\"></ul>", "\"v7\"", {}, {}, false});
+  const PlanPage whole = fetch();
+  EXPECT_FALSE(whole.report.notModified);
+  EXPECT_EQ(whole.report.etag, "\"v7\"");
+  const PlanPage notKept = fetch();  // the run did not keep them: the page is read whole
+  EXPECT_FALSE(notKept.report.notModified);
+  ASSERT_TRUE(keepPageValidators(state.database, plan, whole.report));
+  const PlanPage unchanged = fetch();
+  EXPECT_TRUE(unchanged.report.notModified);
+  EXPECT_EQ(unchanged.report.problem, FetchProblem::None);
+  const std::vector<testing::HostVisit> visits = hosts.visits();
+  ASSERT_EQ(visits.size(), 3u);
+  EXPECT_EQ(visits[1].ifNoneMatch, "");
+  EXPECT_EQ(visits[2].ifNoneMatch, "\"v7\"");
+}
+
+TEST_F(PlanPageFetchTest, AWorkerWhosePlanWasNotFetchedAheadFetchesItNow) {
+  hosts.serve("/list", "<ul id=\"list\"></ul>");
+  PagePrefetch others({}, [](int) { return PlanPage{}; });
+  const PlanPage page = planPage(plan, state, &others);
+  EXPECT_EQ(page.report.httpStatus, 200);
+  EXPECT_EQ(hosts.visits().size(), 1u);
+}
+
+}  // namespace
+}  // namespace zorvqi
