@@ -115,6 +115,7 @@ void PageRenderer::watchPage() {
   quietCheck_.setInterval(kQuietCheckMs);
   QObject::connect(&quietCheck_, &QTimer::timeout, [this] { checkQuiet(); });
   settleLimit_.setSingleShot(true);
+  settleLimit_.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire 5 % early
   settleLimit_.setInterval(options_.settleMs);
   QObject::connect(&settleLimit_, &QTimer::timeout, [this] { takeDocument(); });
   quietCheck_.start();

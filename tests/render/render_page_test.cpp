@@ -3,12 +3,16 @@
 // one whose script hangs the renderer.
 #include "fetch/render_page.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 
+#include "base/program_dir.h"
 #include "fetch/fetch_report.h"
+#include "support/cli_process.h"
 #include "support/page_server.h"
 #include "support/time_scale.h"
 #include "support/utf8_literal.h"
@@ -94,7 +98,13 @@ milliseconds elapsedSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start);
 }
 
-TEST(RenderedPage, ReadsTheArticlesAScriptAddsAfterTheLoadWithThePlansHeadersAndCookies) {
+// The renderer is found in the module directory, here the build's program directory.
+class RenderedPage : public ::testing::Test {
+ protected:
+  void SetUp() override { setProgramDir(ZORVQI_BIN_DIR); }
+};
+
+TEST_F(RenderedPage, ReadsTheArticlesAScriptAddsAfterTheLoadWithThePlansHeadersAndCookies) {
   PageServer server;
   server.serve("/list", kScriptedList, "text/html; charset=utf-8");
   server.serve("/articles.json", kArticles, "application/json");
@@ -127,7 +137,7 @@ TEST(RenderedPage, ReadsTheArticlesAScriptAddsAfterTheLoadWithThePlansHeadersAnd
   EXPECT_EQ(fetched.text.find("第一篇文章"), std::string::npos);
 }
 
-TEST(RenderedPage, AnErrorPageIsReadAndAnUnreachableHostIsTold) {
+TEST_F(RenderedPage, AnErrorPageIsReadAndAnUnreachableHostIsTold) {
   PageServer server;
   const FetchReport missing = renderPageWithReport(requestFor(server.url("/nowhere")));
   EXPECT_EQ(missing.problem, FetchProblem::HttpError);
@@ -145,7 +155,7 @@ TEST(RenderedPage, AnErrorPageIsReadAndAnUnreachableHostIsTold) {
 }
 
 // A page that never stops asking is taken as it stands once the settle limit has passed.
-TEST(RenderedPage, APageThatNeverGoesQuietIsTakenAtFifteenSeconds) {
+TEST_F(RenderedPage, APageThatNeverGoesQuietIsTakenAtFifteenSeconds) {
   PageServer server;
   server.serve("/ticking", kNeverQuiet);
   server.serve("/tick.json", "{}", "application/json");
@@ -160,7 +170,7 @@ TEST(RenderedPage, APageThatNeverGoesQuietIsTakenAtFifteenSeconds) {
 }
 
 // A renderer whose page never gives it back is killed at 30 s, and the next render goes on.
-TEST(RenderedPage, ARendererHungByItsPageIsKilledAtThirtySecondsAndTheNextRenderGoesOn) {
+TEST_F(RenderedPage, ARendererHungByItsPageIsKilledAtThirtySecondsAndTheNextRenderGoesOn) {
   PageServer server;
   server.serve("/hang", kHangsTheRenderer);
   server.serve("/list", kScriptedList, "text/html; charset=utf-8");
@@ -176,6 +186,22 @@ TEST(RenderedPage, ARendererHungByItsPageIsKilledAtThirtySecondsAndTheNextRender
   const FetchReport next = renderPageWithReport(requestFor(server.url("/list")));
   EXPECT_EQ(next.problem, FetchProblem::None) << next.cause;
   EXPECT_NE(next.text.find("第一篇文章"), std::string::npos);
+}
+
+// Run by root, the renderer turns the engine's sandbox off; run by anyone else, it keeps it.
+TEST_F(RenderedPage, RendersForAUserWithTheSandboxOn) {
+  constexpr const char* kSetpriv = "/usr/bin/setpriv";
+  if (::geteuid() != 0 || ::access(kSetpriv, X_OK) != 0)
+    GTEST_SKIP() << "needs root and setpriv to become a user";
+  PageServer server;
+  server.serve("/list", kScriptedList, "text/html; charset=utf-8");
+  server.serve("/articles.json", kArticles, "application/json");
+  const auto result =
+      testing::runProgram(kSetpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/env", "-u",
+                                     "QTWEBENGINE_DISABLE_SANDBOX", "HOME=/tmp",
+                                     std::string(ZORVQI_BIN_DIR) + "/zorvqi-render", server.url("/list")});
+  EXPECT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_NE(result.out.find(utf8(u8"第一篇文章")), std::string::npos) << result.out;
 }
 
 }  // namespace
