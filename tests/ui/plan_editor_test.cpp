@@ -208,6 +208,23 @@ class PlanEditorTest : public QObject {
     QVERIFY(!c().render选择框->isChecked());
   }
 
+  // The group takes room no control of the editor had, and shows its captions whole.
+  void theOptionsGroupFitsBesideTheFixedControls() {
+    open();
+    const QGroupBox& group = *c().高级选项;
+    const QWidget& area = *group.parentWidget();
+    QVERIFY(area.rect().contains(group.geometry()));
+    for (const QObject* child : area.children()) {
+      const auto* other = qobject_cast<const QWidget*>(child);
+      if (!other || other == &group || other->isHidden()) continue;
+      QVERIFY2(!other->geometry().intersects(group.geometry()), qPrintable(other->objectName()));
+    }
+    for (const QCheckBox* box : {c().cookiejar选择框, c().render选择框}) {
+      QVERIFY(box->sizeHint().width() <= box->width());
+      QVERIFY(group.contentsRect().contains(box->geometry()));
+    }
+  }
+
   // The plan is in the store but its options are not: a second click updates that plan and
   // stores them, never inserting the plan twice.
   void optionsThatCannotBeWrittenKeepTheFieldsAndTheSavedPlansId() {

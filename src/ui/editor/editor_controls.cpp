@@ -1,6 +1,7 @@
 #include "ui/editor/editor_controls.h"
 
 #include <QGraphicsDropShadowEffect>
+#include <QHBoxLayout>
 #include <QHeaderView>
 
 #include "extract/rule_checks.h"
@@ -160,18 +161,23 @@ void PlanEditorControls::createSaveFrame() {
 }
 
 // Under the proposal's controls, in the room left beside 匹配文章; made before the decoding
-// panel, which covers it while it shows.
+// panel, which covers it while it shows. The two boxes side by side, below the caption at
+// any font.
 void PlanEditorControls::createAdvancedOptions() {
   高级选项 = named(new QGroupBox(QStringLiteral("高级选项"), 分组框采集项), QStringLiteral("高级选项"),
                    QRect(370, 234, 345, 62));
-  cookiejar选择框 = named(new QCheckBox(QStringLiteral("使用浏览器登录的Cookie"), 高级选项),
-                          QStringLiteral("cookiejar选择框"), QRect(6, 16, 330, 20));
+  cookiejar选择框 =
+      named(new QCheckBox(QStringLiteral("使用浏览器登录的Cookie")), QStringLiteral("cookiejar选择框"));
   cookiejar选择框->setToolTip(
       QStringLiteral("发送在程序的浏览器框里登录后得到的Cookie，并保存网站更新的Cookie，登录不会过期"));
-  render选择框 = named(new QCheckBox(QStringLiteral("执行页面脚本后读取"), 高级选项),
-                       QStringLiteral("render选择框"), QRect(6, 38, 330, 20));
+  render选择框 = named(new QCheckBox(QStringLiteral("执行页面脚本后读取")), QStringLiteral("render选择框"));
   render选择框->setToolTip(
       QStringLiteral("文章列表由网页脚本生成时勾选：页面在后台浏览器中打开，脚本执行完再读取"));
+  auto* row = new QHBoxLayout(高级选项);
+  row->setContentsMargins(6, 2, 6, 2);
+  row->addWidget(cookiejar选择框);
+  row->addWidget(render选择框);
+  row->addStretch();
 }
 
 void PlanEditorControls::createDecodePanel() {
