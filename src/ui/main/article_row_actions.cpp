@@ -6,13 +6,16 @@
 #include <QMouseEvent>
 #include <algorithm>
 
+#include "companion/feed_settings.h"
 #include "store/article_store.h"
 #include "store/database.h"
+#include "store/settings_file.h"
 #include "text/charset.h"
 #include "text/number.h"
 #include "text/url_encode.h"
 #include "ui/browser/browser_pages.h"
 #include "ui/browser/show_in_browser_box.h"
+#include "ui/main/article_feed_address.h"
 #include "ui/qtsupport/open_external.h"
 #include "ui/qtsupport/qt_text.h"
 
@@ -42,6 +45,7 @@ ArticleRowActions::ArticleRowActions(QTableView& list, ArticleListModel& model, 
   connect(menu_.favourite(), &QAction::triggered, this, &ArticleRowActions::toggleFavourite);
   connect(menu_.exportRows(), &QAction::triggered, this, &ArticleRowActions::exportSelectedRows);
   connect(menu_.qrCode(), &QAction::triggered, this, &ArticleRowActions::showQrCode);
+  connect(menu_.copyFeedAddress(), &QAction::triggered, this, &ArticleRowActions::copyFeedAddress);
   connect(menu_.previousPage(), &QAction::triggered, this, [this] { pages_.previousPage(); });
   connect(menu_.nextPage(), &QAction::triggered, this, [this] { pages_.nextPage(); });
 }
@@ -123,6 +127,19 @@ void ArticleRowActions::showQrCode() {
   }
   const std::string encoded = urlEncode(address, {.keepUnreserved = true, .throughUtf8 = true});
   showInBrowserBox(browser_, qrCodePage(serviceBase_ ? serviceBase_() : std::string(), encoded), status_);
+}
+
+void ArticleRowActions::copyFeedAddress() {
+  const std::optional<int> row = selectedRow();
+  const auto address =
+      row ? articleFeedAddress(database_, readFeedSettings(programSettings()), model_.article(*row))
+          : std::nullopt;
+  if (!address) {
+    status_.appendStatus(utf8ToGbk("找不到这篇文章的方案，没有订阅地址"));
+    return;
+  }
+  QGuiApplication::clipboard()->setText(toQString(*address));
+  status_.appendStatus(utf8ToGbk("已复制订阅地址：") + *address);
 }
 
 std::optional<int> ArticleRowActions::selectedRow() const {

@@ -18,6 +18,8 @@
 // - 生成二维码 shows the QR-code page of the selected row's address, encoded by urlEncode
 //   through UTF-8 with the unreserved bytes kept, in the browser box; without an address it
 //   asks for a row to be selected.
+// - 复制订阅地址 puts the feed address of the selected row's plan on the clipboard
+//   (ui/main/article_feed_address.h) and says it in the status box, or says why there is none.
 // - 上一页 and 下一页 are ArticlePages' paging.
 // Thread safety: UI thread only.
 #pragma once
@@ -63,6 +65,7 @@ class ArticleRowActions : public QObject {
   void toggleFavourite();
   void exportSelectedRows();
   void showQrCode();
+  void copyFeedAddress();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
