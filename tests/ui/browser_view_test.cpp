@@ -178,6 +178,45 @@ class BrowserViewTest : public QObject {
     QCOMPARE(journal(), expected);
   }
 
+  // The store's cookies reach the watcher as jar cookies; an empty watcher, or the view's
+  // end, stops the library's reports.
+  void theCookieStoresChangesReachTheWatcherAsJarCookies() {
+    std::vector<std::pair<zorvqi::JarCookie, bool>> told;
+    {
+      BrowserView view;
+      view.watchCookies(
+          [&told](const zorvqi::JarCookie& cookie, bool removed) { told.emplace_back(cookie, removed); });
+      QCOMPARE(journal(), Lines{});  // nothing before the library is loaded
+      QVERIFY(view.create(host_.get()));
+      view.watchCookies(
+          [&told](const zorvqi::JarCookie& cookie, bool removed) { told.emplace_back(cookie, removed); });
+      journal_->changeCookie({".例子.cn", "", "sid", "v=1", 4102444800, 1, 1}, false);
+      journal_->changeCookie({"bbs.example.com", "/forum", "t", "", 0, 0, 0}, true);
+      QCOMPARE(told.size(), std::size_t{2});
+      const zorvqi::JarCookie& shared = told[0].first;
+      QCOMPARE(shared.host, zorvqi::utf8ToGbk("例子.cn"));
+      QVERIFY(shared.includeSubdomains);
+      QCOMPARE(shared.path, std::string("/"));
+      QCOMPARE(shared.name + "=" + shared.value, std::string("sid=v=1"));
+      QCOMPARE(shared.expiry, std::int64_t{4102444800});
+      QVERIFY(shared.secure && shared.httpOnly && !told[0].second);
+      const zorvqi::JarCookie& own = told[1].first;
+      QCOMPARE(own.host + own.path, std::string("bbs.example.com/forum"));
+      QVERIFY(!own.includeSubdomains && !own.secure && !own.httpOnly && own.expiry == 0 && told[1].second);
+      view.watchCookies(nullptr);
+      journal_->changeCookie({"bbs.example.com", "/", "late", "1", 0, 0, 0}, false);
+      QCOMPARE(told.size(), std::size_t{2});
+      view.watchCookies(
+          [&told](const zorvqi::JarCookie& cookie, bool removed) { told.emplace_back(cookie, removed); });
+    }
+    journal_->changeCookie({"bbs.example.com", "/", "after", "1", 0, 0, 0}, false);
+    QCOMPARE(told.size(), std::size_t{2});
+    const Lines lines = journal();
+    const Lines watches = {"wkeWatchCookies SET", "wkeWatchCookies NONE", "wkeWatchCookies SET",
+                           "wkeWatchCookies NONE"};  // the last at the view's end
+    QCOMPARE(Lines(lines.end() - 4, lines.end()), watches);
+  }
+
   void operationsDoNothingBeforeCreateOrOnceTheHostIsGone() {
     BrowserView view;
     view.loadUrl("http://127.0.0.1/");
