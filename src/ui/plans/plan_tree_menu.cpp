@@ -1,16 +1,20 @@
 #include "ui/plans/plan_tree_menu.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QTimer>
 #include <mutex>
 
 #include "base/dialogs.h"
+#include "companion/feed_settings.h"
 #include "monitor/program_state.h"
 #include "store/load_plans.h"
 #include "store/plan_options.h"
 #include "ui/main/article_pages.h"
 #include "ui/main/plan_health_marks.h"
 #include "ui/main/plan_tree_view.h"
+#include "ui/plans/plan_tree_feed_address.h"
 #include "ui/qtsupport/open_external.h"
 #include "ui/qtsupport/qt_text.h"
 
@@ -56,6 +60,7 @@ PlanTreeMenu::PlanTreeMenu(QTreeWidget& tree, PlanTreeMenuServices services)
   查看入库文章 = namedAction(*栏目菜单, QStringLiteral("查看入库文章"));
   在浏览器中打开 = namedAction(*栏目菜单, QStringLiteral("在浏览器中打开"));
   在浏览器中登录 = namedAction(*栏目菜单, QStringLiteral("在浏览器中登录"));
+  复制订阅地址 = namedAction(*栏目菜单, QStringLiteral("复制订阅地址"));
   栏目菜单->addSeparator();
   新建一个监控方案 = namedAction(*栏目菜单, QStringLiteral("新建一个监控方案"));
   管理方案 = namedAction(*栏目菜单, QStringLiteral("管理方案"));
@@ -70,6 +75,7 @@ PlanTreeMenu::PlanTreeMenu(QTreeWidget& tree, PlanTreeMenuServices services)
     });
   }
   connect(刷新方案列表, &QAction::triggered, this, &PlanTreeMenu::reloadPlans);
+  connect(复制订阅地址, &QAction::triggered, this, &PlanTreeMenu::copyFeedAddress);
   tree_.viewport()->installEventFilter(this);
 }
 
@@ -93,11 +99,13 @@ void PlanTreeMenu::prepare() {
     在浏览器中登录->setEnabled(false);
     管理方案->setVisible(false);
     查看入库文章->setVisible(false);
+    复制订阅地址->setVisible(false);
     return;
   }
   tree_.setFocus();
   查看入库文章->setVisible(true);
   管理方案->setVisible(true);
+  复制订阅地址->setVisible(true);
   在浏览器中打开->setEnabled(node->parent() != nullptr);
   在浏览器中登录->setEnabled(node->parent() != nullptr);
 }
@@ -110,6 +118,15 @@ void PlanTreeMenu::popUp(const QPoint& globalPosition) {
 void PlanTreeMenu::showStoredArticles() {
   const QTreeWidgetItem* node = selectedNode();
   if (node && node->parent()) services_.pages.showPlanArticles(planTreeValue(*node));
+}
+
+void PlanTreeMenu::copyFeedAddress() {
+  const QTreeWidgetItem* node = selectedNode();
+  const auto address =
+      node ? treeNodeFeedAddress(planTreeValue(*node), readFeedSettings(services_.settings)) : std::nullopt;
+  if (!address) return;
+  QGuiApplication::clipboard()->setText(toQString(*address));
+  services_.status.appendStatus(fromQString(QStringLiteral("已复制订阅地址：")) + *address);
 }
 
 void PlanTreeMenu::openInBrowser() {

@@ -1,8 +1,8 @@
 // 栏目菜单, the menu of the main window's plan tree 栏目框.
 //
 // Contract: releasing the right mouse button over the tree pops up 栏目菜单: 查看入库文章,
-// 在浏览器中打开, 在浏览器中登录, a separator, 新建一个监控方案, 管理方案, a separator, 刷新方案列表.
-// `prepare`, before it pops up: without a selected node 在浏览器中打开 and 在浏览器中登录 are
+// 在浏览器中打开, 在浏览器中登录, 复制订阅地址, a separator, 新建一个监控方案, 管理方案, a separator,
+// 刷新方案列表. `prepare`, before it pops up: without a selected node 在浏览器中打开 and 在浏览器中登录 are
 // disabled and 查看入库文章 and 管理方案 are hidden; with one the tree takes the focus, both
 // are shown and the two browser items are enabled unless the node is a category.
 // Commands on the selected node:
@@ -16,6 +16,8 @@
 //   never by blocking), `jarPlansChanged` runs once the table holds it, and the plan's list
 //   page opens in the browser box (`showInBrowserBox`), where the user logs in; the box's
 //   cookies then reach the plan's fetches (ui/browser/browser_cookie_feed.h).
+// - 复制订阅地址: the feed address of the plan or the category (ui/plans/plan_tree_feed_address.h)
+//   goes to the clipboard and the status box says it; hidden without a selected node.
 // - 新建一个监控方案 and 管理方案: `openPlans` (the window in plan mode), nothing preselected.
 // - 刷新方案列表: refused with "请先停止进行中的任务！" while the monitor runs; otherwise the plans
 //   are loaded again (store/load_plans.h) into the program's plan table, which a round under
@@ -66,11 +68,13 @@ class PlanTreeMenu : public QObject {
   void openInBrowser();
   void logInInBrowser();
   void reloadPlans();
+  void copyFeedAddress();
 
   QMenu* 栏目菜单;
   QAction* 查看入库文章;
   QAction* 在浏览器中打开;
   QAction* 在浏览器中登录;
+  QAction* 复制订阅地址;
   QAction* 新建一个监控方案;
   QAction* 管理方案;
   QAction* 刷新方案列表;
