@@ -144,7 +144,10 @@ TEST_F(PlanHealthRoundsTest, EachFailingPlanIsToldOnceWithItsCauseAndARepairedOn
     SCOPED_TRACE(cases[i].name);
     EXPECT_EQ(rows[i].outcome, cases[i].outcome);
     EXPECT_EQ(rows[i].cause, cases[i].cause);
-    const std::string told = "方案" + std::to_string(i + 1) + "（" + cases[i].name + "）连续3轮失败：";
+    // A lapsed login is told with what to do about it instead of the failing count.
+    const std::string told =
+        "方案" + std::to_string(i + 1) + "（" + cases[i].name + "）" +
+        (cases[i].outcome == "login" ? "登录可能已过期，请右击方案选择“在浏览器中登录”" : "连续3轮失败：");
     EXPECT_EQ(linesWith(told), cases[i].outcome == "ok" ? 0 : 1) << view.status();
     EXPECT_EQ(rows[i].failingRuns, cases[i].outcome == "ok" ? 0 : 3);
   }
