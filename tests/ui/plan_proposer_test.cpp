@@ -81,6 +81,14 @@ class PlanProposerTest : public QObject {
     QVERIFY(!c().分组框1->isEnabled());
   }
 
+  void aPageBehindALoginIsFetchedWithThePlansCookie() {
+    c().编辑框_网址->setText(QString::fromStdString(server_->url("/news")));
+    c().cookie框->setText(QStringLiteral("sid=member"));
+    c().按钮_自动生成->click();
+    QVERIFY(!server_->requests().empty());
+    QCOMPARE(server_->requests().front().header("Cookie"), std::string("sid=member"));
+  }
+
   void noAddressNoProposal() {
     c().按钮_自动生成->click();
     QCOMPARE(f_->lastMessage(), std::string("请先填写监控网址"));

@@ -7,8 +7,10 @@
 #include "base/dialogs.h"
 #include "base/event_pump.h"
 #include "fetch/page_bytes.h"
+#include "fetch/render_page.h"
 #include "ui/editor/box_text.h"
 #include "ui/editor/plan_editor.h"
+#include "ui/editor/rule_test_runner.h"
 #include "ui/qtsupport/busy_cursor.h"
 #include "ui/qtsupport/qt_text.h"
 
@@ -26,6 +28,14 @@ std::string gbk(const QString& text) {
 QString candidateCaption(const Proposal& proposal) {
   const QString first = proposal.articles.empty() ? QString() : toQString(proposal.articles.front().title);
   return QString::number(proposal.articles.size()) + QStringLiteral("篇：") + first;
+}
+
+// A page built by script, as the renderer leaves it: UTF-8 HTML at its final address.
+PageBytes renderedPageBytes(const PageRequest& request) {
+  RenderedHtml rendered = renderHtml(request);
+  if (!rendered.cause.empty()) return {{}, request.url, {}, std::move(rendered.cause)};
+  std::string address = rendered.finalAddress.empty() ? request.url : std::move(rendered.finalAddress);
+  return {std::move(rendered.html), std::move(address), "text/html; charset=utf-8", {}};
 }
 
 }  // namespace
@@ -84,12 +94,13 @@ std::unique_ptr<PageProposals> PlanProposer::proposeOnThread(const std::string& 
                                                              const std::string& pick) {
   joinJob();
   job_ = std::make_shared<Job>();
-  PageRequest request;
+  PageRequest request = ruleTest_.editorPageRequest();
   request.url = url;
   if (trustedHosts_) request.trustedHosts = trustedHosts_();
-  thread_ = std::thread([job = job_, request = std::move(request), pick] {
+  const bool render = c_.render选择框->isChecked();
+  thread_ = std::thread([job = job_, request = std::move(request), pick, render] {
     const ScopedThreadCancelFlag scoped(&job->flag);
-    const PageBytes page = fetchPageBytes(request);
+    const PageBytes page = render ? renderedPageBytes(request) : fetchPageBytes(request);
     if (page.bytes.empty()) {
       job->found.status = Status::failure(page.cause);
     } else {

@@ -2,7 +2,10 @@
 // editor's fields, and the other proposals offered in 候选方案框.
 //
 // Contract: `proposeFromPage(pick)` (the button: no pick) fetches the page of 编辑框_网址 raw
-// (fetch/page_bytes.h, trusting the hosts `trustedHosts` gives) on a thread of its own while
+// with the request the rule test would send (the editor's cookie and headers, the jar's
+// cookies while cookiejar选择框 is checked; fetch/page_bytes.h, trusting the hosts
+// `trustedHosts` gives), or rendered by zorvqi-render while render选择框 is checked
+// (fetch/render_page.h), on a thread of its own while
 // this thread keeps running window events under the busy cursor, and proposes plans for it
 // (propose/propose_plan.h; `pick`, a title or link address in GBK, keeps the lists holding
 // that article). No address: "请先填写监控网址". Nothing fetched or no plan: "自动生成失败：" +

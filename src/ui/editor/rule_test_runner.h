@@ -63,6 +63,9 @@ class RuleTestRunner : public QObject {
 
   void runRuleTest();
   void abandon();
+  // The page request the editor's fields make, as the test sends it (cookie, headers, the
+  // jar's cookies when its box is checked); the plan proposal fetches through it too.
+  PageRequest editorPageRequest() const { return testRequest(editorFields()); }
   bool testing() const { return testing_; }
 
  private:
