@@ -60,7 +60,7 @@ class PlanTreeMenuTest : public QObject {
     opener_ = std::make_unique<zorvqi::ui::OptionsWindowOpener>(
         f_->window, zorvqi::ui::OptionsWindowServices{f_->database, f_->dialogs, f_->window,
                                                       [settings] { return zorvqi::categoryList(settings); },
-                                                      [this] { return running_; }, nullptr});
+                                                      [this] { return running_; }, nullptr, {}});
     menu_ = std::make_unique<zorvqi::ui::PlanTreeMenu>(
         *f_->window.栏目框, zorvqi::ui::PlanTreeMenuServices{
                                 f_->state, settings, f_->dialogs, f_->pages(), f_->window,
