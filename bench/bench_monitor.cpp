@@ -352,8 +352,9 @@ BENCHMARK(BM_RoundNoneNew)->Iterations(5)->UseManualTime()->Unit(benchmark::kMil
 class SteadyFixture {
  public:
   SteadyFixture(const bench::SteadySite& site, bench::SteadyMode mode) {
-    bench::writeSteadyDirectory(dir_.path(), site.baseUrl(), mode,
-                                std::string(ZORVQI_SOURCE_DIR) + "/data/zorv.sql");
+    bench::writeSteadyDirectory(
+        dir_.path(), [&site](int) { return site.baseUrl(); }, mode,
+        std::string(ZORVQI_SOURCE_DIR) + "/data/zorv.sql");
     if (!state_.database.openStore(dir_.file("zorv.db")))
       throw std::runtime_error("cannot open the steady store");
     PlanLoad load = loadPlans(state_.database, SettingsFile(dir_.file("zorvqi.ini")), dialogs_);

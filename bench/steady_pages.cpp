@@ -49,7 +49,7 @@ std::string quoted(const std::string& gbk) {
   return out + "'";
 }
 
-std::string planRow(int plan, const std::string& base, SteadyMode mode) {
+std::string planRow(int plan, const std::string& base, SteadyMode mode, long long lastId) {
   const bool compareId = mode == SteadyMode::CompareId;
   const std::string id = std::to_string(plan);
   return "INSERT INTO rule (id, class, code, name, url, ua, buquan, regular, before, after, tindex, uindex, "
@@ -61,14 +61,14 @@ std::string planRow(int plan, const std::string& base, SteadyMode mode) {
              "<tr class=\"row\"> <td class=\"title\"><a href=\"(.*?)t(\\d*).html\" target=\"_blank\">(.*?)"
              "</a></td> <td class=\"author\">(.*?)</td> <td class=\"num\">\\d*</td> <td "
              "class=\"date\">(.*?)</td> </tr>") +
-         ", '<table id=\"list\">', '</table>', 3, 2, '[4] [5]', 1, '" + std::to_string(newestId(plan)) +
-         "', " + (compareId ? "8" : "5") + ");";
+         ", '<table id=\"list\">', '</table>', 3, 2, '[4] [5]', 1, '" + std::to_string(lastId) + "', " +
+         (compareId ? "8" : "5") + ");";
 }
 
-std::string storedArticles(int plan, const std::string& base) {
+std::string storedArticles(int plan, const std::string& base, long long newestStored) {
   std::string sql;
   const std::string id = std::to_string(plan);
-  for (long long article = newestId(plan) - kSteadyArticles + 1; article <= newestId(plan); ++article) {
+  for (long long article = newestId(plan) - kSteadyArticles + 1; article <= newestStored; ++article) {
     const std::string number = std::to_string(article);
     sql += "INSERT INTO info (planname, planid, title, url, other, addtime, issoucang) VALUES (" +
            quoted("演示论坛" + id) + ", " + id + ", " + quoted(articleTitle(plan, article)) + ", " +
@@ -102,18 +102,20 @@ std::string steadyListPath(int plan) {
   return "/board/" + std::to_string(plan) + "/list.html";
 }
 
-std::string steadyListPage(int plan) {
+std::string steadyListPage(int plan, int hiddenNewest) {
   std::string page = furniture(plan) + "\r\n  <table id=\"list\">";
-  for (long long id = newestId(plan); id > newestId(plan) - kSteadyArticles; --id)
-    page += articleRow(plan, id);
+  const long long newest = newestId(plan) - hiddenNewest;
+  for (long long id = newest; id > newest - kSteadyArticles; --id) page += articleRow(plan, id);
   return page + "\r\n  </table>\r\n  <div id=\"foot\">演示论坛 版权所有</div>\r\n</body>\r\n</html>\r\n";
 }
 
-void writeSteadyDirectory(const std::string& dir, const std::string& base, SteadyMode mode,
-                          const std::string& schemaPath) {
+void writeSteadyDirectory(const std::string& dir, const std::function<std::string(int)>& baseOf,
+                          SteadyMode mode, const std::string& schemaPath, int unstored) {
   std::string sql = "BEGIN;";
-  for (int plan = 1; plan <= kSteadyPlans; ++plan)
-    sql += planRow(plan, base, mode) + storedArticles(plan, base);
+  for (int plan = 1; plan <= kSteadyPlans; ++plan) {
+    const long long newestStored = newestId(plan) - unstored;
+    sql += planRow(plan, baseOf(plan), mode, newestStored) + storedArticles(plan, baseOf(plan), newestStored);
+  }
   runSql(dir + "/zorv.db", fileText(schemaPath) + gbkToUtf8(sql + "COMMIT;"));
   std::ofstream ini(dir + "/zorvqi.ini", std::ios::binary);
   ini << "[配置]\r\n类别=<演示>\r\n";  // GBK, as the literals of this library

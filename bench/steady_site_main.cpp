@@ -1,8 +1,10 @@
-// bench_steady_site: the steady pages on 127.0.0.1 for the comparison with urlwatch, and the
-// program directory that has every article of them stored.
-//   bench_steady_site --port P --dir DIR [--compare-id]
-// It writes DIR/zorv.db and DIR/zorvqi.ini, prints "ready" once it serves, and serves until
-// SIGINT or SIGTERM.
+// bench_steady_site: the steady pages on loopback addresses for the comparison with urlwatch,
+// and the program directory for them.
+//   bench_steady_site --port P --dir DIR [--compare-id] [--hosts N] [--delay-ms MS]
+//                     [--validators] [--hide-newest N] [--unstored N]
+// It writes DIR/zorv.db and DIR/zorvqi.ini (every listed article stored but the newest
+// --unstored of each plan), prints "ready" once it serves, and serves until SIGINT or SIGTERM.
+// The site's options are SteadySiteOptions' (steady_site.h).
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -22,34 +24,60 @@ void requestStop(int) {
 }
 
 int usage() {
-  std::fprintf(stderr, "usage: bench_steady_site --port P --dir DIR [--compare-id]\n");
+  std::fprintf(stderr,
+               "usage: bench_steady_site --port P --dir DIR [--compare-id] [--hosts N] [--delay-ms MS]\n"
+               "                         [--validators] [--hide-newest N] [--unstored N]\n");
   return 2;
+}
+
+struct Arguments {
+  int port = 0;
+  std::string dir;
+  zorvqi::bench::SteadyMode mode = zorvqi::bench::SteadyMode::LookUp;
+  zorvqi::bench::SteadySiteOptions site;
+  int unstored = 0;
+};
+
+bool parse(int argc, char** argv, Arguments& args) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    const bool valued = i + 1 < argc;
+    if (name == "--compare-id") {
+      args.mode = zorvqi::bench::SteadyMode::CompareId;
+    } else if (name == "--validators") {
+      args.site.validators = true;
+    } else if (name == "--dir" && valued) {
+      args.dir = argv[++i];
+    } else if (valued && (name == "--port" || name == "--hosts" || name == "--delay-ms" ||
+                          name == "--hide-newest" || name == "--unstored")) {
+      const int value = std::atoi(argv[++i]);
+      if (name == "--port") args.port = value;
+      if (name == "--hosts") args.site.hosts = value;
+      if (name == "--delay-ms") args.site.delayMs = value;
+      if (name == "--hide-newest") args.site.hiddenNewest = value;
+      if (name == "--unstored") args.unstored = value;
+    } else {
+      return false;
+    }
+  }
+  return args.port > 0 && !args.dir.empty();
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int port = 0;
-  std::string dir;
-  auto mode = zorvqi::bench::SteadyMode::LookUp;
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc)
-      port = std::atoi(argv[++i]);
-    else if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc)
-      dir = argv[++i];
-    else if (std::strcmp(argv[i], "--compare-id") == 0)
-      mode = zorvqi::bench::SteadyMode::CompareId;
-    else
-      return usage();
-  }
-  if (port <= 0 || dir.empty()) return usage();
-  zorvqi::bench::SteadySite site;
-  if (!site.start(port)) {
-    std::fprintf(stderr, "bench_steady_site: cannot listen on 127.0.0.1:%d\n", port);
+  Arguments args;
+  if (!parse(argc, argv, args)) return usage();
+  zorvqi::bench::SteadySite site(args.site);
+  if (!site.start(args.port)) {
+    std::fprintf(stderr, "bench_steady_site: cannot listen on port %d of every address asked for\n",
+                 args.port);
     return 1;
   }
   try {
-    zorvqi::bench::writeSteadyDirectory(dir, site.baseUrl(), mode, ZORVQI_SOURCE_DIR "/data/zorv.sql");
+    zorvqi::bench::writeSteadyDirectory(
+        args.dir, [&site](int plan) { return site.baseUrlOf(plan); }, args.mode,
+        ZORVQI_SOURCE_DIR "/data/zorv.sql", args.unstored);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "bench_steady_site: %s\n", e.what());
     return 1;

@@ -5,15 +5,29 @@
 #include <locale>
 #include <optional>
 
+#include "text/gbk_string.h"
+
 namespace zorvqi {
 
 const std::string_view kTooManyMatchesMessage = "匹配数超过 100000，其余忽略";
 
 namespace {
 
-std::optional<boost::regex> compileRule(const std::string& expression) {
+// The classic locale's case folding (A to Z only) inlined: the library's own asks std::ctype
+// through a virtual call for every byte it compares.
+class AsciiFoldTraits : public boost::cpp_regex_traits<char> {
+ public:
+  char translate(char c) const { return c; }
+  char translate(char c, bool icase) const { return icase ? asciiLower(c) : c; }
+  char translate_nocase(char c) const { return asciiLower(c); }
+  char tolower(char c) const { return asciiLower(c); }
+};
+
+using Rule = boost::basic_regex<char, AsciiFoldTraits>;
+
+std::optional<Rule> compileRule(const std::string& expression) {
   try {
-    boost::regex compiled;
+    Rule compiled;
     compiled.imbue(std::locale::classic());
     compiled.assign(expression, boost::regex::perl | boost::regex::icase | boost::regex::mod_s);
     return compiled;
@@ -33,7 +47,7 @@ Match copyFields(const boost::cmatch& found) {
 }
 
 // Searches from `from` on; the text before it stays visible to look-behinds, "^" and "\b".
-bool searchFrom(const boost::regex& rule, std::string_view source, std::size_t from, boost::cmatch& found) {
+bool searchFrom(const Rule& rule, std::string_view source, std::size_t from, boost::cmatch& found) {
   const char* begin = source.data();
   auto flags = boost::match_default;
   if (from > 0) flags |= boost::match_prev_avail | boost::match_not_bob;
@@ -41,7 +55,7 @@ bool searchFrom(const boost::regex& rule, std::string_view source, std::size_t f
 }
 
 // Collects the matches in page order; false when it stopped at kMaxMatches with more to find.
-bool collectMatches(const boost::regex& rule, std::string_view source, std::vector<Match>& matches) {
+bool collectMatches(const Rule& rule, std::string_view source, std::vector<Match>& matches) {
   boost::cmatch found;
   std::size_t from = 0;
   while (from <= source.size() && searchFrom(rule, source, from, found)) {
@@ -70,7 +84,7 @@ const std::string& Match::field(int n) const {
 
 MatchList searchMatches(const std::string& expression, std::string_view source) {
   MatchList list;
-  const std::optional<boost::regex> rule = compileRule(expression);
+  const std::optional<Rule> rule = compileRule(expression);
   if (!rule) {
     list.status = MatchStatus::BadExpression;
     return list;

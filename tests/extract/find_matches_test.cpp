@@ -51,6 +51,9 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"b*", "abba", {{""}}},           // empty at the start ends the search
         MatchCase{"(?=b)", "abab", {{""}, {""}}},  // empty elsewhere: step past it
         MatchCase{"中(.*?)文", "中一文中二文", {{"中一文", "一"}, {"中二文", "二"}}},
+        MatchCase{"[B-D]+", "xabCdz", {{"bCd"}}},                   // case folded in ranges
+        MatchCase{"(t)\\1", "tT", {{"tT", "t"}}},                   // and in back references
+        MatchCase{"\xC4\xE3", "\xE4\xE3\xC4\xE3", {{"\xC4\xE3"}}},  // bytes past ASCII never folded
         // bytes, not characters: "\xD0\xD3" spans the end of 中 and the start of 有
         MatchCase{"\xD0\xD3", "中有", {{"\xD0\xD3"}}},
         // case folding touches ASCII letters only
