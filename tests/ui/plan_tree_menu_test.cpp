@@ -58,9 +58,13 @@ class PlanTreeMenuTest : public QObject {
     const zorvqi::SettingsFile settings(f_->file("zorvqi.ini"));
     QVERIFY(settings.write(zorvqi::kConfigSection, utf8ToGbk("类别"), utf8ToGbk("<论坛><新闻>")));
     opener_ = std::make_unique<zorvqi::ui::OptionsWindowOpener>(
-        f_->window, zorvqi::ui::OptionsWindowServices{f_->database, f_->dialogs, f_->window,
+        f_->window, zorvqi::ui::OptionsWindowServices{f_->database,
+                                                      f_->dialogs,
+                                                      f_->window,
                                                       [settings] { return zorvqi::categoryList(settings); },
-                                                      [this] { return running_; }, nullptr, {}});
+                                                      [this] { return running_; },
+                                                      nullptr,
+                                                      {}});
     menu_ = std::make_unique<zorvqi::ui::PlanTreeMenu>(
         *f_->window.栏目框, zorvqi::ui::PlanTreeMenuServices{
                                 f_->state, settings, f_->dialogs, f_->pages(), f_->window,
