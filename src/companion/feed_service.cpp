@@ -97,6 +97,9 @@ Status FeedService::start(const FeedSettings& settings, std::vector<std::string>
   server->set_keep_alive_timeout(1);
   server->set_read_timeout(5);
   server->set_write_timeout(5);
+  // Headers and a small body go in two writes: without this, the second waits for the
+  // reader's delayed acknowledgement.
+  server->set_tcp_nodelay(true);
   // SO_REUSEADDR alone: a restart binds past connections still closing, but a second program
   // on the same port is refused rather than sharing it (httplib's default, SO_REUSEPORT,
   // would let both listen).
