@@ -116,7 +116,7 @@ int main(int argc, char** argv) {
             state.database, dialogs, program.window(), program.settings(), state.reminderSettings,
             channels.mail(), state.accumulators, categories, [&popup] { popup.ensureWindow(); },
             [&program](const std::string& address) { zorvqi::ui::openExternal(address, program.window()); },
-            zorvqi::currentClock()});
+            zorvqi::currentClock(), [&program] { program.restartFeedService(); }});
   };
   const auto trustedHosts = [&state] { return state.reminderSettings.current()->trustedCertificateHosts; };
   zorvqi::ui::OptionsWindowOpener planWindows(

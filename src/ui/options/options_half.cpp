@@ -8,6 +8,7 @@
 #include "store/category_list.h"
 #include "text/line_breaks.h"
 #include "ui/editor/box_text.h"
+#include "ui/options/feed_sharing_page.h"
 #include "ui/options/option_fields.h"
 #include "ui/options/push_channels_page.h"
 #include "ui/qtsupport/qt_text.h"
@@ -45,6 +46,11 @@ void OptionsHalf::connectButtons() {
   QObject::connect(c.测试并保存, &QPushButton::clicked, this, [this] { testAndSaveMail(); });
   QObject::connect(c.按钮_执行SQL, &QPushButton::clicked, this, [this] { runSqlText(); });
   QObject::connect(c.推送渠道, &QPushButton::clicked, this, [this] { openPushChannels(); });
+  auto* feeds = new QPushButton(QStringLiteral("订阅与共享"), c.推送渠道->parentWidget());
+  feeds->setObjectName(QStringLiteral("订阅与共享"));
+  const int width = feeds->sizeHint().width();
+  feeds->setGeometry(c.推送渠道->x() - 6 - width, c.推送渠道->y(), width, c.推送渠道->height());
+  QObject::connect(feeds, &QPushButton::clicked, this, [this] { openFeedSharing(); });
 }
 
 void OptionsHalf::connectPushBoxes() {
@@ -107,6 +113,11 @@ void OptionsHalf::openPushChannels() {
       PushChannelsPageServices{services_.settings, services_.reminders, services_.clock, services_.database},
       area_->window());
   page.loadPushFields();
+  page.exec();
+}
+
+void OptionsHalf::openFeedSharing() {
+  FeedSharingPage page(services_.settings, services_.restartFeeds, area_->window());
   page.exec();
 }
 

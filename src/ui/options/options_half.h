@@ -20,6 +20,8 @@
 //   double-click empties it.
 // - 推送渠道: the page of the push services (push_channels_page.h), opened modally over the
 //   window with the settings of zorvqi.ini; it goes when it is closed.
+// - 订阅与共享, left of 推送渠道: the page of the feed addresses and the sharing switch
+//   (feed_sharing_page.h), opened modally; a change restarts the feed service (`restartFeeds`).
 // - 透明标签2: a left press in its upper 25 pixels toggles 提醒电脑条件, below that 提醒手机条件.
 // `loadOptionControls` puts each category on a line of 分类编辑框, emptied first so a second
 // load (after a plan delete) lists each once, and shows the reminder and mail settings in force.
@@ -65,7 +67,8 @@ struct OptionsHalfServices {
   std::function<std::vector<std::string>()> categories;
   std::function<void()> ensurePopupWindow;
   PushDialogs::OpenPage openPage;
-  const Clock& clock;  // for the push services' test messages
+  const Clock& clock;                       // for the push services' test messages
+  std::function<void()> restartFeeds = {};  // the feed service with the settings as they are now
 };
 
 class OptionsHalf : public QObject {
@@ -84,6 +87,7 @@ class OptionsHalf : public QObject {
   void testAndSaveMail();
   void runSqlText();
   void openPushChannels();
+  void openFeedSharing();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
