@@ -33,7 +33,9 @@ constexpr const char* kNotNow = "程序正在退出或任务已取消";
 constexpr const char* kCancelled = "任务已取消";
 constexpr const char* kNoStatement = "没有可执行的SQL语句";
 
-constexpr const char* kUrlCountSql = "SELECT count(*) FROM info WHERE url=?";
+// The statements kept prepared per connection: the program's own run a few dozen texts again
+// and again; texts beyond that (made with values in them) are prepared each time.
+constexpr std::size_t kKeptStatements = 64;
 
 // SQLite's message for `code` on `connection` (its generic words when there is no connection).
 Status errorOf(sqlite3* connection, int code) {
@@ -79,8 +81,8 @@ void Database::closeStore() {
 
 void Database::closeConnection() {
   finalize();
-  sqlite3_finalize(urlCount_);
-  urlCount_ = nullptr;
+  for (const auto& [sql, statement] : kept_) sqlite3_finalize(statement);
+  kept_.clear();
   sqlite3_close_v2(connection_);
   connection_ = nullptr;
 }
@@ -101,13 +103,7 @@ Status Database::lastError() const {
 }
 
 Status Database::prepare(std::string_view sql, const std::vector<SqlValue>& values) {
-  const std::string utf8 = gbkToUtf8(sql);
-  if (sqlite3_prepare_v2(connection_, utf8.c_str(), static_cast<int>(utf8.size()), &statement_, nullptr) !=
-      SQLITE_OK) {
-    const Status failed = lastError();
-    finalize();
-    return failed;
-  }
+  if (Status prepared = prepareKept(sql); !prepared) return prepared;
   if (!statement_) return Status::failure(kNoStatement);
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (!bindValue(statement_, static_cast<int>(i) + 1, values[i])) {
@@ -119,9 +115,34 @@ Status Database::prepare(std::string_view sql, const std::vector<SqlValue>& valu
   return Status::success();
 }
 
+Status Database::prepareKept(std::string_view sql) {
+  std::string text(sql);
+  if (const auto found = kept_.find(text); found != kept_.end()) {
+    statement_ = found->second;
+    statementKept_ = true;
+    return Status::success();
+  }
+  const std::string utf8 = gbkToUtf8(sql);
+  if (sqlite3_prepare_v2(connection_, utf8.c_str(), static_cast<int>(utf8.size()), &statement_, nullptr) !=
+      SQLITE_OK) {
+    const Status failed = lastError();
+    finalize();
+    return failed;
+  }
+  statementKept_ = statement_ && kept_.size() < kKeptStatements;
+  if (statementKept_) kept_.emplace(std::move(text), statement_);
+  return Status::success();
+}
+
 void Database::finalize() {
-  sqlite3_finalize(statement_);
+  if (statementKept_) {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  } else {
+    sqlite3_finalize(statement_);
+  }
   statement_ = nullptr;
+  statementKept_ = false;
 }
 
 Status Database::step(std::string_view sql, const std::vector<SqlValue>& values) {
@@ -210,35 +231,17 @@ TextTable Database::queryTable(std::string_view sql, const std::vector<SqlValue>
   return table;
 }
 
-// Asked for every uncached address of a page: prepared once per connection.
-Status Database::prepareUrlCount() {
-  if (urlCount_) return Status::success();
-  if (sqlite3_prepare_v2(connection_, kUrlCountSql, -1, &urlCount_, nullptr) == SQLITE_OK)
-    return Status::success();
-  const Status failed = lastError();
-  sqlite3_finalize(urlCount_);
-  urlCount_ = nullptr;
-  return failed;
-}
-
 Status Database::countArticlesWithUrl(std::string_view url, int& count) {
   count = 0;
   StoreLockHold hold(lock_);
   if (!hold.held()) return Status::failure(kNotNow);
   if (Status ready = usable(); !ready) return ready;
-  if (Status prepared = prepareUrlCount(); !prepared) return prepared;
-  Status result = bindValue(urlCount_, 1, std::string(url)) ? Status::success() : lastError();
-  if (result) {
-    const int stepped = sqlite3_step(urlCount_);
-    if (stepped == SQLITE_ROW) {
-      count = sqlite3_column_int(urlCount_, 0);
-    } else {
-      result = lastError();
-    }
-  }
-  sqlite3_reset(urlCount_);
-  sqlite3_clear_bindings(urlCount_);
-  if (!result) count = 0;
+  if (Status prepared = prepare("SELECT count(*) FROM info WHERE url=?", {std::string(url)}); !prepared)
+    return prepared;
+  const int stepped = sqlite3_step(statement_);
+  const Status result = stepped == SQLITE_ROW ? Status::success() : lastError();
+  if (result) count = sqlite3_column_int(statement_, 0);
+  finalize();
   return result;
 }
 

@@ -4,9 +4,9 @@
 // probe query, so a file that is not a database fails there. Every statement text and bound
 // text is GBK and goes to SQLite as UTF-8; every column text comes back as GBK. Each use takes
 // the store lock, prepares the statement object, runs it, reads its rows, closes it and
-// releases the lock; nothing else happens in between. `countArticlesWithUrl`, asked for every
-// uncached address of a page, keeps its statement prepared until the store is closed (reset
-// after each use, so it holds no read lock on the file). A statement fails (a failed `Status`,
+// releases the lock; nothing else happens in between. The program's statement texts are kept
+// prepared per connection (up to 64 texts, reset after each use so none holds a read lock on
+// the file), so a text run for every article is compiled once. A statement fails (a failed `Status`,
 // or a `TextTable` with `ok` false, no rows and its `error`) when the store is not open, the
 // statement is wrong, the file is locked beyond the busy timeout (a few seconds), the disk
 // is full or read-only, or the calling worker has been cancelled (checked under the lock, so
@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -100,8 +101,8 @@ class Database {
   Status prepare(std::string_view sql, const std::vector<SqlValue>& values);
   Status step(std::string_view sql, const std::vector<SqlValue>& values);
   void finalize();
-  // Prepares `urlCount_` unless it is prepared already.
-  Status prepareUrlCount();
+  // `statement_` for `sql`: the kept one, or one prepared now (and kept while there is room).
+  Status prepareKept(std::string_view sql);
   // Finalises every statement and closes the connection; the lock is held.
   void closeConnection();
   // Ends an open transaction without keeping any of it.
@@ -116,7 +117,8 @@ class Database {
   mutable StoreLock lock_;
   sqlite3* connection_ = nullptr;
   sqlite3_stmt* statement_ = nullptr;
-  sqlite3_stmt* urlCount_ = nullptr;  // countArticlesWithUrl's, kept prepared while the connection lives
+  bool statementKept_ = false;  // `statement_` is one of `kept_`: reset, not finalised, after use
+  std::unordered_map<std::string, sqlite3_stmt*> kept_;  // by GBK text, while the connection lives
 };
 
 }  // namespace zorvqi

@@ -128,6 +128,20 @@ TEST_F(StoreTest, CountArticlesWithUrlFailsWithoutTheTableAndRecovers) {
   EXPECT_EQ(urlCount(db, "http://a/1"), 1);
 }
 
+// Statement texts are kept prepared up to a bound; texts past it, run again, still answer, and a
+// table dropped and made again under a kept text is read anew.
+TEST_F(StoreTest, KeptStatementsAnswerLikeFreshOnes) {
+  openWith(testing::shippedSchema());
+  for (int round = 0; round < 2; ++round) {
+    for (int n = 0; n < 100; ++n) EXPECT_EQ(scalar("select " + std::to_string(n)), std::to_string(n));
+  }
+  ASSERT_TRUE(db.execStatement("create table t(a); insert into t values('one')"));
+  EXPECT_EQ(scalar("select * from t"), "one");
+  ASSERT_TRUE(db.execStatement("drop table t; create table t(b, a); insert into t values('two', 'x')"));
+  EXPECT_EQ(scalar("select * from t"), "two");
+  EXPECT_EQ(db.queryTable("select * from t").columnCount, 2);
+}
+
 TEST_F(StoreTest, ACancelledWorkerWritesNothing) {
   openWith(testing::shippedSchema());
   CancelFlag flag;
