@@ -473,8 +473,12 @@ class ArticleListTest : public QObject {
     QVERIFY(!actions.menu().favourite()->isEnabled());
     QCOMPARE(actions.menu().menu().objectName(), QStringLiteral("文章菜单"));
     QStringList names;
-    for (QAction* a : actions.menu().menu().actions()) names.append(a->isSeparator() ? "-" : a->objectName());
-    QCOMPARE(names, (QStringList{"加入收藏", "导出已选行", "生成二维码", "-", "上一页", "下一页"}));
+    for (QAction* a : actions.menu().menu().actions()) {
+      names.append(a->isSeparator() ? "-" : a->objectName());
+      if (a->objectName() == QStringLiteral("复制订阅地址")) QVERIFY(!a->isEnabled());  // no row: no plan
+    }
+    QCOMPARE(names,
+             (QStringList{"加入收藏", "导出已选行", "生成二维码", "复制订阅地址", "-", "上一页", "下一页"}));
     actions.menu().menu().close();
     actions.menu().nextPage()->trigger();
     QCOMPARE(f_->pages().currentPage(), 2);

@@ -17,7 +17,10 @@ using zorvqi::app::StartResult;
 namespace {
 
 // Popup and sound on for every stored article, rows cleared by the auto-clear.
-constexpr const char* kPopupAndSound = "提醒方式=1001010\n条件通知电脑=假\n不关弹窗=0\n关键词1=<路由器>\n";
+// The forum plan has never run: its first round reminds only with 首次运行提醒=1.
+constexpr const char* kPopupAndSound =
+    "提醒方式=1001010\n条件通知电脑=假\n不关弹窗=0\n关键词1=<路由器>\n首次运行提醒=1\n";
+constexpr const char* kPopupAndSoundQuietFirstRun = "提醒方式=1001010\n条件通知电脑=假\n不关弹窗=0\n";
 
 std::string forumPlan(const std::string& base) {
   return "INSERT INTO rule (id, class, code, name, url, ua, buquan, regular, before, after, tindex, uindex, "
@@ -125,6 +128,31 @@ class DesktopRemindersTest : public QObject {
     p.test->tray.click(zorvqi::ui::TrayClick::Left);
     QCOMPARE(p.test->tray.shown.back().image, zorvqi::ui::TrayImage::Normal);
     QVERIFY(!p.test->state.reminderPending.isSet());
+  }
+
+  // A new plan's first run lists what the page holds without reminding it: no popup row, no
+  // tray image, no sound, no pending reminder; the second run reminds what is new since.
+  void aNewPlansFirstRunIsListedQuietlyAndTheNextRunReminds() {
+    ReminderProgram p(*site_, kPopupAndSoundQuietFirstRun);
+    QTest::mouseClick(p.test->program->window().一键提取, Qt::LeftButton);
+    QVERIFY(zorvqi::threadPump().waitUntil(
+                [&p] { return p.test->status().find("本轮执行完毕！") != std::string::npos; },
+                zorvqi::SteadyClock::now() + 30s) == zorvqi::WaitResult::Satisfied);
+    const std::string status = p.test->status();
+    QVERIFY2(status.find("方案1（论坛）首次运行：已记录3篇现有文章") != std::string::npos, status.c_str());
+    QVERIFY(status.find("有新文章：真") != std::string::npos);
+    QVERIFY(status.find("发现有新文章！") == std::string::npos);
+    QCOMPARE(p.popupRows(), 0);
+    QCOMPARE(p.controllers->articles().rowCount(), 3);
+    QVERIFY(p.test->tray.shown.empty() ||
+            p.test->tray.shown.back().image != zorvqi::ui::TrayImage::NewArticles);
+    QVERIFY(p.test->sound.played.empty());
+    QVERIFY(!p.test->state.reminderPending.isSet());
+
+    site_->publish(1);
+    QTest::mouseClick(p.test->program->window().一键提取, Qt::LeftButton);
+    QVERIFY(p.waitForRoundEnd());
+    QCOMPARE(p.popupRows(), 1);
   }
 
   // With 不关弹窗=1 no auto-clear runs, however short its tick; the framed window's close

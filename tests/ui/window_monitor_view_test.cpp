@@ -250,6 +250,10 @@ class WindowMonitorRoundTest : public QObject {
     zorvqi::ui::showPlanTree(*f_->window.栏目框, load.tree);
     planNode_ = f_->window.栏目框->topLevelItem(0)->child(0);
     QCOMPARE(planNode_->checkState(0), Qt::Checked);
+    // The plan has never run; its first round is reminded like any other here.
+    zorvqi::ReminderSettings remindFirstRun = *f_->state.reminderSettings.current();
+    remindFirstRun.remindFirstRun = true;
+    f_->state.reminderSettings.publish(remindFirstRun);
     trayCalls_ = 0;
     f_->controllers->view().setReminderHooks({.showNewArticleTray = [this] { ++trayCalls_; }});
   }
