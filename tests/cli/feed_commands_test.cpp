@@ -12,6 +12,7 @@
 #include "store/database.h"
 #include "support/cli_process.h"
 #include "support/feed_reader.h"
+#include "support/free_port.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
 #include "text/charset.h"
@@ -19,17 +20,7 @@
 namespace zorvqi {
 namespace {
 
-int freePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
+using testing::freePort;
 
 class FeedCommands : public ::testing::Test {
  protected:

@@ -1,6 +1,7 @@
 // The feed service as a feed reader meets it: feedparser reads what the service serves over
 // loopback HTTP, and what it understood is checked against the store.
 #include "companion/feed_service.h"
+#include "support/free_port.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -24,18 +25,7 @@ namespace {
 
 using testing::ReadFeed;
 
-// A port that was free a moment ago.
-int freePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
+using testing::freePort;
 
 // The zone of the program's users: the feed's times carry +08:00 and the reader turns them
 // into UTC.

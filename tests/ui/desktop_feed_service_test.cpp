@@ -8,26 +8,11 @@
 
 #include "companion/feed_settings.h"
 #include "desktop_fixture.h"
+#include "support/free_port.h"
 
 using namespace zorvqi;
 using namespace zorvqi::testing;
 using app::StartResult;
-
-namespace {
-
-int freePort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  socklen_t size = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size);
-  close(fd);
-  return ntohs(address.sin_port);
-}
-
-}  // namespace
 
 class DesktopFeedServiceTest : public QObject {
   Q_OBJECT
