@@ -121,7 +121,11 @@ std::optional<RoundsEnd> Monitor::runRound(const std::vector<int>& planIds) {
   const bool hasNew = state_.accumulators.hasNew();
   view_.appendStatus(std::string("本轮执行完毕！有新文章：") + (hasNew ? "真" : "假"));
   view_.roundEnded();
-  if (hasNew) afterRoundWithNews();
+  if (hasNew) {
+    afterRoundWithNews();
+  } else {
+    carriedReminder(state_, view_, senders_);
+  }
   if (storeFailed) return RoundsEnd::StoreFailed;
   return readAny ? RoundsEnd::SomePlanRead : RoundsEnd::EveryPlanFailed;
 }

@@ -6,10 +6,14 @@
 // status lines in the list's order: the mail's line and "已发出邮件提醒指令", the POST's, the
 // WeChat push's), writes the closing line, sets the program's pending reminder and resets the
 // round's count and articles. An empty list sends nothing. A round whose only articles were
-// stored quietly (plans' first runs) reminds of nothing: its digest is taken and that is all. The round's
+// stored quietly (plans' first runs) reminds of nothing of its own: its digest is taken and it goes on as
+// `carriedReminder`. The round's
 // digest is taken and reset in one step before anything is sent, so an article that a worker of another round
 // stores meanwhile goes into the next reminder instead of being lost. It reads the settings, accumulators and
-// pending flag of the `ProgramState` it is given. Thread safety: any thread.
+// pending flag of the `ProgramState` it is given. `carriedReminder`, for a round without news, sends
+// only what channels still carry from failed deliveries (notify/carried_channel.h), so a quiet
+// site does not leave those articles to lapse; the other channels send nothing for it.
+// Thread safety: any thread.
 #pragma once
 
 #include <cstddef>
@@ -33,5 +37,6 @@ struct RoundEndSenders {
 };
 
 void roundEndReminder(ProgramState& state, MonitorView& view, const RoundEndSenders& senders);
+void carriedReminder(ProgramState& state, MonitorView& view, const RoundEndSenders& senders);
 
 }  // namespace zorvqi

@@ -132,6 +132,34 @@ TEST_F(PushChannelsCli, ARoundOfThreeArticlesSendsOneWellFormedRequestToEachServ
   EXPECT_EQ(undeliveredRows(dir.file("zorv.db"), "bark"), 0);
 }
 
+// The next round delivers what DingTalk refused, though the site has nothing new: a quiet site
+// must not leave the carry to lapse after a day.
+TEST_F(PushChannelsCli, TheNextRoundDeliversTheRefusedArticlesAndSaysSoOnce) {
+  ASSERT_EQ(cli({"round"}).exitStatus, 0);
+  const auto next = cli({"round"});
+  EXPECT_EQ(next.exitStatus, 0) << next.err;
+  const std::string recovered = gbkToUtf8("推送已恢复（钉钉）");
+  EXPECT_NE(next.out.find(recovered), std::string::npos) << next.out;
+  EXPECT_EQ(next.out.find(recovered), next.out.rfind(recovered));
+  EXPECT_EQ(next.out.find(gbkToUtf8("推送失败")), std::string::npos) << next.out;
+  for (std::size_t i = 0; i < services().size(); ++i) {
+    const bool dingtalk = std::string(services()[i].name) == "dingtalk";
+    const auto requests = recorders[i]->requests();
+    ASSERT_EQ(requests.size(), dingtalk ? 2u : 1u) << services()[i].name;
+    if (!dingtalk) continue;
+    const std::string body = testing::requestBody(requests[1]);
+    EXPECT_TRUE(testing::pythonReadsJson(body)) << body;
+    EXPECT_NE(body.find(gbkToUtf8("发现 3 篇新文章")), std::string::npos) << body;
+    const std::string refused = testing::requestBody(requests[0]);
+    EXPECT_EQ(body.substr(body.find("- [")), refused.substr(refused.find("- [")));  // the same list
+  }
+  EXPECT_EQ(undeliveredRows(dir.file("zorv.db"), "dingtalk"), 0);
+
+  const auto quiet = cli({"round"});
+  EXPECT_EQ(quiet.out.find(recovered), std::string::npos) << quiet.out;
+  EXPECT_EQ(recorders[3]->requests().size(), 2u);
+}
+
 TEST_F(PushChannelsCli, NotifyTestReportsEachServicesAnswer) {
   const auto all = cli({"notify-test"});
   EXPECT_EQ(all.exitStatus, 1) << all.err;  // DingTalk refuses the first message
