@@ -335,6 +335,24 @@ class WorkerRun {
   Status storeFailure_;  // the first store that failed, worded for the status box
 };
 
+// The plan's run lock, held for one run. Letting it go wakes the waits, so a run waiting for
+// it (takeRunLock) tries again at once.
+class HeldRunLock {
+ public:
+  explicit HeldRunLock(std::unique_lock<std::mutex> lock) : lock_(std::move(lock)) {}
+  HeldRunLock(const HeldRunLock&) = delete;
+  HeldRunLock& operator=(const HeldRunLock&) = delete;
+  ~HeldRunLock() {
+    if (!lock_.owns_lock()) return;
+    lock_.unlock();
+    wakeAllWaits();
+  }
+  bool held() const { return lock_.owns_lock(); }
+
+ private:
+  std::unique_lock<std::mutex> lock_;
+};
+
 // Waits for the plan id's run lock, keeping the wait abandonable like every other wait.
 std::unique_lock<std::mutex> takeRunLock(PlanRunLocks& runLocks, int planId) {
   std::unique_lock lock(runLocks.lockFor(planId), std::defer_lock);
@@ -357,8 +375,8 @@ Status startFromStoredProgress(Plan& plan, Database& database, std::vector<std::
 
 PlanRun runPlanWorker(const std::shared_ptr<Plan>& plan, ProgramState& state, MonitorView& view,
                       const WorkerPacing& pacing, PagePrefetch* fetchedAhead) {
-  const std::unique_lock lock = takeRunLock(state.plans.runLocks(), plan->id);
-  if (!lock.owns_lock() || threadWorkAbandoned()) return {};
+  const HeldRunLock lock(takeRunLock(state.plans.runLocks(), plan->id));
+  if (!lock.held() || threadWorkAbandoned()) return {};
   // The run this one waited for may have been told by the site to wait.
   if (state.planHealth.waitingUntil(plan->id)) return {PlanOutcome::Waiting, {}};
   std::vector<std::int64_t> storedAbove;
