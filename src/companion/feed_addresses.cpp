@@ -97,6 +97,8 @@ std::optional<FeedRequest> parseFeedPath(std::string_view path) {
 
 std::optional<int> feedCount(std::string_view parameter) {
   if (parameter.empty()) return kDefaultFeedCount;
+  // Leading zeros say nothing of the size: "0000000000" is zero, not a long number.
+  while (parameter.size() > 1 && parameter.front() == '0') parameter.remove_prefix(1);
   if (parameter.size() > 9) {
     for (const char c : parameter)
       if (c < '0' || c > '9') return std::nullopt;

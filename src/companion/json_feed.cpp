@@ -8,24 +8,22 @@ namespace zorvqi {
 
 namespace {
 
+// Angle brackets and ampersands are written as escapes too, so the document holds no markup
+// for anything that takes it for HTML.
 std::string jsonString(std::string_view utf8) {
   std::string json = "\"";
-  char previous = 0;
   for (const char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     if (c == '"' || c == '\\') {
       json += '\\';
       json += c;
-    } else if (c == '/' && previous == '<') {
-      json += "\\/";
-    } else if (byte < 0x20) {
+    } else if (byte < 0x20 || c == '<' || c == '>' || c == '&') {
       char escaped[8];
       std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
       json += escaped;
     } else {
       json += c;
     }
-    previous = c;
   }
   return json + "\"";
 }

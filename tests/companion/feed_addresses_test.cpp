@@ -51,7 +51,9 @@ TEST(FeedPaths, CountIsBoundedAndNumeric) {
   EXPECT_EQ(feedCount("1000"), 1000);
   EXPECT_EQ(feedCount("1001"), kMaxFeedCount);
   EXPECT_EQ(feedCount("99999999999999999999"), kMaxFeedCount);
-  for (const char* bad : {"0", "-5", "ten", "5 ", "1e3"}) EXPECT_FALSE(feedCount(bad)) << bad;
+  EXPECT_EQ(feedCount("0000000000007"), 7);
+  for (const char* bad : {"0", "-5", "ten", "5 ", "1e3", "00000000000000", "+5", "0x10"})
+    EXPECT_FALSE(feedCount(bad)) << bad;
 }
 
 TEST(FeedPaths, BaseAddressCarriesTheTokenOnlyWhenShared) {

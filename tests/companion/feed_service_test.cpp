@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <ctime>
 
@@ -320,6 +321,174 @@ TEST_F(FeedServiceTest, SharedItAnswersOnlyUnderTheToken) {
                             "/feed/plan/1.xml\""),
             std::string::npos)
       << opml->body;
+}
+
+// A title, a plan name or an address that holds a script reaches the reader as text; no document
+// served carries a script element, and each is typed and forbids scripts to a browser that opens it.
+TEST_F(FeedServiceTest, NoDocumentServedCarriesAScript) {
+  const std::string script = "<script>alert('x')</script>";
+  addPlan(5, 1, "方案" + script, "http://e.org/list?q=<script>");
+  addArticle({5, "p", "标题" + script + "</SCRIPT>", "http://e.org/a?q=<script>&r=\"1\"", "摘要" + script,
+              "12/30 8:00", "2"});
+  startLoopback();
+
+  struct Case {
+    std::string path;
+    int status;
+    std::string type;
+  };
+  for (const Case& c :
+       std::vector<Case>{{"/feed/all.xml", 200, "application/atom+xml; charset=utf-8"},
+                         {"/feed/plan/5.xml", 200, "application/atom+xml; charset=utf-8"},
+                         {"/feed/category/1.json", 200, "application/feed+json; charset=utf-8"},
+                         {"/feed/plan/5.json", 200, "application/feed+json; charset=utf-8"},
+                         {"/plans.opml", 200, "text/x-opml; charset=utf-8"},
+                         {"/feed/plan/6.xml", 404, "text/plain; charset=utf-8"},
+                         {"/feed/all.xml?n=x", 400, "text/plain; charset=utf-8"},
+                         {"/<script>", 404, "text/plain; charset=utf-8"}}) {
+    const auto res = get(c.path);
+    ASSERT_TRUE(res) << c.path;
+    EXPECT_EQ(res->status, c.status) << c.path;
+    EXPECT_EQ(res->get_header_value("Content-Type"), c.type) << c.path;
+    const std::string policy = res->get_header_value("Content-Security-Policy");
+    EXPECT_NE(policy.find("default-src 'none'"), std::string::npos) << c.path << ": " << policy;
+    EXPECT_NE(policy.find("sandbox"), std::string::npos) << c.path << ": " << policy;
+    EXPECT_EQ(res->get_header_value("X-Content-Type-Options"), "nosniff") << c.path;
+    std::string lowered = res->body;
+    for (char& ch : lowered) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    EXPECT_EQ(lowered.find("<script"), std::string::npos) << c.path << "\n" << res->body;
+    EXPECT_EQ(lowered.find("</script"), std::string::npos) << c.path << "\n" << res->body;
+  }
+
+  const ReadFeed atom = testing::readFeed(base() + "/feed/plan/5.xml");
+  EXPECT_FALSE(atom.bozo) << atom.bozoWords;
+  EXPECT_EQ(atom.title, gbkToUtf8("汐昙 · 方案") + script);
+  ASSERT_EQ(atom.entries.size(), 1u);
+  EXPECT_EQ(atom.entries[0].title, gbkToUtf8("标题") + script + "</SCRIPT>");
+  EXPECT_EQ(atom.entries[0].link, "http://e.org/a?q=<script>&r=\"1\"");
+  const ReadFeed json = testing::readJsonFeed(base() + "/feed/plan/5.json");
+  EXPECT_FALSE(json.bozo) << json.bozoWords;
+  ASSERT_EQ(json.entries.size(), 1u);
+  EXPECT_EQ(json.entries[0].title, atom.entries[0].title);
+  EXPECT_EQ(json.entries[0].link, atom.entries[0].link);
+  EXPECT_EQ(json.entries[0].summary, gbkToUtf8("摘要") + script);
+}
+
+// HEAD answers as GET does, without the body: the same status, type and validator.
+TEST_F(FeedServiceTest, HeadAnswersAsGetWithoutTheBody) {
+  addArticle({1, "p", "第一篇", "http://e.org/1", "", "12/30 8:00", "0"});
+  startLoopback();
+  httplib::Client client("127.0.0.1", settings.port);
+  for (const char* path : {"/feed/all.xml", "/feed/plan/1.json", "/plans.opml"}) {
+    const auto full = client.Get(path);
+    const auto head = client.Head(path);
+    ASSERT_TRUE(full && head) << path;
+    EXPECT_EQ(head->status, 200) << path;
+    EXPECT_TRUE(head->body.empty()) << path;
+    EXPECT_EQ(head->get_header_value("Content-Type"), full->get_header_value("Content-Type")) << path;
+    EXPECT_EQ(head->get_header_value("ETag"), full->get_header_value("ETag")) << path;
+    const auto again = client.Head(path, {{"If-None-Match", full->get_header_value("ETag")}});
+    ASSERT_TRUE(again) << path;
+    EXPECT_EQ(again->status, 304) << path;
+  }
+  const auto missing = client.Head("/feed/plan/9.xml");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->status, 404);
+}
+
+// "n" asks for up to a thousand entries; what is no count from 1 up is refused, never an empty feed
+// or the whole store.
+TEST_F(FeedServiceTest, TheEntryCountIsBoundedAndAnythingElseRefused) {
+  ASSERT_TRUE(
+      database.runStatement("with recursive c(x) as (select 1 union all select x+1 from c where x<1005) "
+                            "insert into info(planname,planid,title,url,other,addtime,issoucang) "
+                            "select 'p',1,'文章'||x,'http://e.org/'||x,'','12/30 8:00','0' from c"));
+  startLoopback();
+  struct Case {
+    std::string n;
+    int status;
+    std::size_t entries;
+  };
+  for (const Case& c : std::vector<Case>{{"", 200, 100},
+                                         {"1", 200, 1},
+                                         {"1000", 200, 1000},
+                                         {"1001", 200, 1000},
+                                         {"99999999999999999999", 200, 1000},
+                                         {"0007", 200, 7},
+                                         {"0", 400, 0},
+                                         {"0000000000000", 400, 0},
+                                         {"-1", 400, 0},
+                                         {"-99999999999", 400, 0},
+                                         {"ten", 400, 0},
+                                         {"2.5", 400, 0},
+                                         {"%00", 400, 0}}) {
+    for (const char* path : {"/feed/all.xml", "/feed/plan/1.json"}) {
+      const auto res = get(std::string(path) + "?n=" + c.n);
+      ASSERT_TRUE(res) << path << c.n;
+      EXPECT_EQ(res->status, c.status) << path << "?n=" << c.n;
+      if (c.status != 200) continue;
+      std::size_t entries = 0;
+      const std::string mark = std::string(path).ends_with(".json") ? "\"date_published\"" : "<entry>";
+      for (std::size_t at = res->body.find(mark); at != std::string::npos; at = res->body.find(mark, at + 1))
+        ++entries;
+      EXPECT_EQ(entries, c.entries) << path << "?n=" << c.n;
+    }
+  }
+}
+
+// A machine address other than loopback (this machine's own, else 127.0.0.2) stands for another
+// host: alone on loopback the service is out of its reach; shared, it answers there only with the
+// token.
+TEST_F(FeedServiceTest, AnotherHostReadsOnlyWhenSharedAndOnlyWithTheToken) {
+  addArticle({1, "p", "共享的文章", "http://e.org/1", "", "12/30 8:00", "0"});
+  settings.token = newFeedToken();
+  settings.shared = true;
+  std::vector<std::string> hosts;
+  for (const std::string& address : networkBaseAddresses(settings)) {
+    const std::size_t start = std::string("http://").size();
+    hosts.push_back(address.substr(start, address.find(':', start) - start));
+  }
+  if (hosts.empty()) hosts.push_back("127.0.0.2");
+
+  settings.shared = false;
+  startLoopback();
+  for (const std::string& host : hosts) {
+    httplib::Client other(host, settings.port);
+    other.set_connection_timeout(2);
+    EXPECT_FALSE(other.Get("/feed/all.xml")) << host;
+  }
+  service.stop();
+
+  settings.shared = true;
+  startLoopback();
+  const std::string prefix = "/s/" + settings.token;
+  for (const std::string& host : hosts) {
+    const std::string port = std::to_string(settings.port);
+    for (const std::string& path : {std::string("/feed/all.xml"), std::string("/plans.opml"),
+                                    "/s/" + newFeedToken() + "/feed/all.xml"}) {
+      const auto refused = get(path, {}, host);
+      ASSERT_TRUE(refused) << host << path;
+      EXPECT_EQ(refused->status, 404) << host << path;
+      EXPECT_EQ(refused->body.find(gbkToUtf8("共享的文章")), std::string::npos);
+    }
+    const ReadFeed feed = testing::readFeed("http://" + host + ":" + port + prefix + "/feed/all.xml");
+    EXPECT_EQ(feed.status, "200") << host;
+    EXPECT_FALSE(feed.bozo) << feed.bozoWords;
+    ASSERT_EQ(feed.entries.size(), 1u) << host;
+    EXPECT_EQ(feed.entries[0].title, gbkToUtf8("共享的文章"));
+    EXPECT_EQ(feed.entries[0].link, "http://e.org/1");
+
+    const auto opml = get(prefix + "/plans.opml", {}, host);
+    ASSERT_TRUE(opml) << host;
+    testing::writeFileBytes(dir.file("shared.opml"), opml->body);
+    const testing::ReadOpml plans = testing::readOpml(dir.file("shared.opml"));
+    ASSERT_FALSE(plans.outlines.empty()) << opml->body;
+    for (const auto& outline : plans.outlines) {
+      EXPECT_EQ(outline.xmlUrl.rfind("http://" + host + ":" + port + prefix + "/feed/plan/", 0), 0u)
+          << outline.xmlUrl;
+      EXPECT_EQ(testing::readFeed(outline.xmlUrl).status, "200") << outline.xmlUrl;
+    }
+  }
 }
 
 TEST_F(FeedServiceTest, ATakenPortIsRefusedWithItsCause) {
