@@ -110,7 +110,7 @@ std::string healthLine(HealthNewsKind news, int planId, const std::string& planN
 }
 
 PlanHealthKeeper::~PlanHealthKeeper() {
-  writeChanges();
+  writeRows(true);
 }
 
 std::optional<PlanHealth> PlanHealthKeeper::currentRow(int planId) {
@@ -139,13 +139,25 @@ HealthStep PlanHealthKeeper::recordRun(int planId, const RunHealth& run, int tel
 }
 
 Status PlanHealthKeeper::writeChanges() {
+  return writeRows(false);
+}
+
+Status PlanHealthKeeper::writeRows(bool withLastOkSeen) {
   const std::lock_guard lock(recording_);
-  if (unwritten_.empty()) return Status::success();
   std::vector<PlanHealth> rows;
-  rows.reserve(unwritten_.size());
+  rows.reserve(unwritten_.size() + (withLastOkSeen ? lastOkSeen_.size() : 0));
   for (const auto& [planId, row] : unwritten_) rows.push_back(row);
+  if (withLastOkSeen) {
+    for (const auto& [planId, lastOk] : lastOkSeen_) {
+      if (std::optional<PlanHealth> row = currentRow(planId)) rows.push_back(std::move(*row));
+    }
+  }
+  if (rows.empty()) return Status::success();
   Status written = writePlanHealthRows(database_, rows);
-  if (written) unwritten_.clear();
+  if (written) {
+    unwritten_.clear();
+    if (withLastOkSeen) lastOkSeen_.clear();
+  }
   return written;
 }
 

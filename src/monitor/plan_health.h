@@ -17,8 +17,10 @@
 //   row before is the one the keeper still holds unwritten, else the stored one. A step that
 //   changes the row's outcome, cause, counts, told mark or wait is kept to be written; one
 //   that changes only the time of the last ok run writes nothing (that time is carried into
-//   the next write of the row). `writeChanges` writes the kept rows in one transaction (a
-//   round's end; the keeper's end too); rows it could not write stay kept for the next.
+//   the next write of the row, and into the keeper's last write). `writeChanges` writes the
+//   kept rows in one transaction (a round's end); rows it could not write stay kept for the
+//   next. The keeper's end writes them together with the rows whose last ok run is later than
+//   the stored one, so the store holds every run the program saw (`plans --health`).
 //   `waitingUntil` tells a plan whose wait has not run out (a skipped run changes nothing).
 //   Time comes from the program clock (base/clock.h); a wait is kept in seconds on its scale
 //   (base/clock_seconds.h). A Retry-After already past starts no wait.
@@ -85,6 +87,9 @@ class PlanHealthKeeper {
   // The row as it stands now: the one kept unwritten, else the stored one with the last ok
   // run this keeper saw.
   std::optional<PlanHealth> currentRow(int planId);
+  // The kept rows, and with `withLastOkSeen` the stored rows carrying a later last ok run,
+  // in one transaction.
+  Status writeRows(bool withLastOkSeen);
 
   Database& database_;
   std::mutex recording_;

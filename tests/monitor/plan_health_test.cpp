@@ -246,5 +246,24 @@ TEST_F(PlanHealthKeeperTest, UnwrittenRowsCountAndAreWrittenAtTheEnd) {
   EXPECT_EQ(readPlanHealth(db, 4)->failingRuns, 2);
 }
 
+// A program that ends (a one-round run, a stopped watch) leaves the last ok run it saw in the
+// row, though no round wrote it: the next program, and `plans --health`, read it there.
+TEST_F(PlanHealthKeeperTest, TheLastOkRunSeenIsWrittenAtTheEnd) {
+  recordAt(1, 1, kOk);
+  recordAt(1, 2, kOk);
+  ASSERT_TRUE(keeper.writeChanges());
+  {
+    PlanHealthKeeper nextProgram{db};
+    clock.set(LocalTime{2024, 3, 5, 10, 7, 0});
+    nextProgram.recordRun(1, kOk, 3);
+    ASSERT_TRUE(nextProgram.writeChanges());
+    EXPECT_EQ(storedLastOk(1), "2024-3-5 10:1:0");  // a steady round writes nothing
+  }
+  const PlanHealth row = *readPlanHealth(db, 1);
+  EXPECT_EQ(row.lastOk, "2024-3-5 10:7:0");
+  EXPECT_EQ(row.since, "2024-3-5 10:1:0");
+  EXPECT_EQ(storedLastOk(2), "2024-3-5 10:1:0");
+}
+
 }  // namespace
 }  // namespace zorvqi
