@@ -33,6 +33,7 @@ PlanPage fetchPlanPage(const Plan& plan, Database& database, const std::vector<s
   PageRequest request = planRequest(plan, trustedHosts);
   if (!plan.options.render) askOnlyIfChanged(request, database, plan);
   PlanPage page;
+  page.planForm = planForm(plan);
   if (plan.options.cookieJar) {
     Status read;
     request.useCookieJar = true;
@@ -50,7 +51,8 @@ PlanPage fetchPlanPage(const Plan& plan, Database& database, const std::vector<s
 
 PlanPage planPage(const Plan& plan, ProgramState& state, PagePrefetch* fetchedAhead) {
   if (fetchedAhead) {
-    if (std::optional<PlanPage> ahead = fetchedAhead->await(plan.id)) return std::move(*ahead);
+    std::optional<PlanPage> ahead = fetchedAhead->await(plan.id);
+    if (ahead && ahead->planForm == planForm(plan)) return std::move(*ahead);
     if (threadWorkAbandoned()) {
       PlanPage given;
       given.report.problem = FetchProblem::Cancelled;

@@ -13,7 +13,9 @@
 //   failed part way is fetched whole next time. `cookieJar` says whether reading or writing
 //   back the jar failed, and why; a failed read of the validators only costs a whole fetch.
 // - `planPage` is what the worker reads: the page its round fetched ahead (page_prefetch.h)
-//   when there is one, else the page fetched now on the calling thread.
+//   when there is one and it was fetched for the plan as it is now (its `planForm`,
+//   page_validators.h), else the page fetched now on the calling thread: a plan edited after
+//   its page was fetched reads its new address, request or rule whole.
 // - `fetchPagesAhead` starts a round's fetches ahead for its plans in the round's order,
 //   leaving out the plans whose site asked to wait (plan_health.h), with the gap between two
 //   requests to one host of the settings in force (`同站间隔`).
@@ -37,7 +39,8 @@ struct ProgramState;
 
 struct PlanPage {
   FetchReport report;
-  Status cookieJar;  // reading the jar's cookies and writing them back
+  Status cookieJar;        // reading the jar's cookies and writing them back
+  std::string planForm{};  // of the plan as it was fetched for
 };
 
 PlanPage fetchPlanPage(const Plan& plan, Database& database, const std::vector<std::string>& trustedHosts);

@@ -39,6 +39,8 @@ class FormDigest {
   std::uint64_t hash_ = 0xcbf29ce484222325ULL;
 };
 
+}  // namespace
+
 // Every stored field that decides what a run reads from the page; not the worker's own
 // fields (last id, last title), which runs change.
 std::string planForm(const Plan& plan) {
@@ -54,8 +56,6 @@ std::string planForm(const Plan& plan) {
   digest.add(plan.options.render ? 1 : 0);
   return digest.text();
 }
-
-}  // namespace
 
 Status ensurePageValidatorsTable(Database& database) {
   return database.runStatement(

@@ -29,6 +29,9 @@ struct PageValidators {
   bool operator==(const PageValidators&) const = default;
 };
 
+// The digest of the fields that decide what a run reads from the plan's page.
+std::string planForm(const Plan& plan);
+
 Status ensurePageValidatorsTable(Database& database);
 PageValidators readPageValidators(Database& database, const Plan& plan, Status* status = nullptr);
 Status writePageValidators(Database& database, const Plan& plan, const PageValidators& validators);

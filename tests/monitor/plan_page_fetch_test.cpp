@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "monitor/loopback_hosts.h"
 #include "monitor/page_prefetch.h"
 #include "monitor/plan_worker_fixture.h"
 #include "store/cookie_jar.h"
 #include "store/page_validators.h"
+#include "store/plan_table.h"
 
 namespace zorvqi {
 namespace {
@@ -90,6 +93,54 @@ TEST_F(PlanPageFetchTest, AWorkerWhosePlanWasNotFetchedAheadFetchesItNow) {
   EXPECT_EQ(page.report.httpStatus, 200);
   EXPECT_EQ(hosts.visits().size(), 1u);
 }
+
+// A plan edited after its round fetched its page ahead is read from its page as it is now;
+// a plan only reloaded, or edited in what its page does not depend on, keeps the page fetched.
+struct EditAfterFetch {
+  const char* name;
+  void (*edit)(Plan&);
+  const char* readPath;
+  std::size_t visits;  // 2: fetched again for the plan as edited
+};
+
+class PlanEditedAfterFetch : public PlanPageFetchTest,
+                             public ::testing::WithParamInterface<EditAfterFetch> {};
+
+TEST_P(PlanEditedAfterFetch, ThePageReadIsThatOfThePlanAsItIsNow) {
+  hosts.serve("/list", "<ul id=\"list\"><li>old page</li></ul>");
+  hosts.serve("/moved", "<ul id=\"list\"><li>new page</li></ul>");
+  const auto tableOf = [](const Plan& record) {
+    auto table = std::make_shared<PlanTable>(record.id);
+    table->put(std::make_shared<Plan>(record));
+    return PlanTablePtr(table);
+  };
+  state.plans.replace(tableOf(plan));
+  const std::shared_ptr<PagePrefetch> ahead = fetchPagesAhead(state, {plan.id});
+  while (hosts.visits().empty()) std::this_thread::sleep_for(5ms);
+
+  Plan edited = plan;
+  GetParam().edit(edited);
+  if (edited.url != plan.url) edited.url = hosts.url(0, "/moved");
+  state.plans.replace(tableOf(edited));
+  const PlanPage page = planPage(*state.plans.current()->record(plan.id), state, ahead.get());
+
+  const std::vector<testing::HostVisit> visits = hosts.visits();
+  EXPECT_EQ(visits.back().path, GetParam().readPath);
+  EXPECT_EQ(visits.size(), GetParam().visits);
+  const bool readNew = page.report.text.find("new page") != std::string::npos;
+  EXPECT_EQ(readNew, std::string(GetParam().readPath) == "/moved");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, PlanEditedAfterFetch,
+    ::testing::Values(EditAfterFetch{"Reloaded", [](Plan&) {}, "/list", 1},
+                      EditAfterFetch{"Renamed", [](Plan& p) { p.name = "改名"; }, "/list", 1},
+                      EditAfterFetch{"NewAddress", [](Plan& p) { p.url = "moved"; }, "/moved", 2},
+                      // The page kept may be a 304 to the old rule's validators: read whole.
+                      EditAfterFetch{"NewRule", [](Plan& p) { p.rule = "<li>(.*?)</li>"; }, "/list", 2},
+                      EditAfterFetch{"NewHeaders", [](Plan& p) { p.headers = "User-Agent:other"; }, "/list",
+                                     2}),
+    [](const ::testing::TestParamInfo<EditAfterFetch>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zorvqi
