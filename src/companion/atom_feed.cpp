@@ -27,6 +27,8 @@ std::string atomEntry(const FeedEntry& entry) {
   for (const std::string& category : entry.categories)
     xml += "<category term=\"" + escapeHtml(category) + "\"/>";
   if (!entry.summary.empty()) xml += textElement("summary", entry.summary);
+  // An entry with no link must carry its content.
+  if (entry.link.empty()) xml += textElement("content", entry.summary.empty() ? entry.title : entry.summary);
   return xml + "</entry>\n";
 }
 

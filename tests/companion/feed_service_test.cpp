@@ -162,6 +162,19 @@ TEST_F(FeedServiceTest, AReaderSeesEveryArticleWithItsTitleLinkAndTime) {
     EXPECT_EQ(raw->body.find("javascript:"), std::string::npos) << path;
   }
 
+  // Each Atom entry has its page as link or, without one, its content.
+  const auto atom = get("/feed/all.xml");
+  ASSERT_TRUE(atom);
+  int entries = 0;
+  for (std::size_t at = atom->body.find("<entry>"); at != std::string::npos;
+       at = atom->body.find("<entry>", at + 1), ++entries) {
+    const std::string entry = atom->body.substr(at, atom->body.find("</entry>", at) - at);
+    EXPECT_TRUE(entry.find("<link rel=\"alternate\"") != std::string::npos ||
+                entry.find("<content type=\"text\">") != std::string::npos)
+        << entry;
+  }
+  EXPECT_EQ(entries, 3);
+
   const ReadFeed json = testing::readJsonFeed(base() + "/feed/all.json");
   EXPECT_FALSE(json.bozo) << json.bozoWords;
   EXPECT_EQ(json.version, "json11");
