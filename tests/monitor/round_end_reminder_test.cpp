@@ -15,6 +15,7 @@
 #include "support/smtp_server.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
+#include "text/charset.h"
 
 namespace zorvqi {
 namespace {
@@ -190,6 +191,47 @@ TEST(RoundEndWithPushServices, OneRequestPerServiceAndAFailedOneCarriesIntoTheNe
   }
   EXPECT_EQ(view.status().find(failed), view.status().rfind(failed));  // told once
   EXPECT_NE(view.status().find("\r\n推送已恢复（钉钉） - "), std::string::npos) << view.status();
+}
+
+// What a push service refused goes out with the next round even when that round reminds of
+// nothing of its own: a round without news, or one of first runs only. Nothing else is said.
+TEST(RoundEndWithPushServices, ARoundWithoutNewsDeliversWhatWasRefused) {
+  testing::TempDir dir;
+  testing::createSqliteFile(dir.file("zorv.db"), testing::shippedSchema());
+  ProgramState state;
+  ASSERT_TRUE(state.database.openStore(dir.file("zorv.db")));
+  testing::RawHttpRecorder dingtalk({testing::okResponse(R"({"errcode":310000,"errmsg":"busy"})"),
+                                     testing::okResponse(R"({"errcode":0})")});
+  ReminderSettings s;
+  s.push.keys["钉钉"] = "k1";
+  s.push.keys["钉钉地址"] = dingtalk.url("");
+  state.reminderSettings.publish(s);
+  FixedClock clock{LocalTime{2024, 3, 5, 10, 7, 0}};
+  const ReminderChannels channels(state.reminderSettings, clock, state.database);
+  const RoundEndSenders senders(channels.list());
+  RecordingView view;
+
+  carriedReminder(state, view, senders);
+  EXPECT_TRUE(dingtalk.requests().empty());  // nothing carried, nothing sent
+
+  state.accumulators.recordStored({1, "演示", "alpha", "http://a/alpha", "", "3/5 10:07", false}, true);
+  roundEndReminder(state, view, senders);
+  ASSERT_EQ(dingtalk.requests().size(), 1u);
+  EXPECT_NE(view.status().find("推送失败（钉钉）：errcode 310000：busy"), std::string::npos) << view.status();
+
+  const std::string closing = "发现有新文章！";
+  state.accumulators.recordStoredQuietly();
+  roundEndReminder(state, view, senders);
+  const auto requests = dingtalk.requests();
+  ASSERT_EQ(requests.size(), 2u);
+  const std::string body = testing::requestBody(requests[1]);
+  EXPECT_NE(body.find("[alpha](http://a/alpha)"), std::string::npos) << body;
+  EXPECT_NE(body.find(gbkToUtf8("发现 1 篇新文章")), std::string::npos) << body;
+  EXPECT_NE(view.status().find("推送已恢复（钉钉）"), std::string::npos) << view.status();
+  EXPECT_EQ(view.status().find(closing), view.status().rfind(closing)) << "the first round's alone";
+
+  carriedReminder(state, view, senders);
+  EXPECT_EQ(dingtalk.requests().size(), 2u);  // delivered: nothing left to carry
 }
 
 }  // namespace
