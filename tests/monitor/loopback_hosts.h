@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -93,11 +94,20 @@ class LoopbackHosts {
     site.server->Get(".*", [this, host](const httplib::Request& request, httplib::Response& response) {
       answer(host, request, response);
     });
+    // The server counts as running before its worker threads exist; a test that counts the
+    // process's threads needs them all started before it returns.
+    auto poolStarted = std::make_shared<std::promise<void>>();
+    std::future<void> started = poolStarted->get_future();
+    site.server->new_task_queue = [poolStarted] {
+      auto* pool = new httplib::ThreadPool(CPPHTTPLIB_THREAD_POOL_COUNT);
+      poolStarted->set_value();
+      return pool;
+    };
     site.port = site.server->bind_to_any_port(address(host));
     if (site.port <= 0) throw std::runtime_error("cannot listen on " + address(host));
     httplib::Server* server = site.server.get();
     site.thread = std::thread([server] { server->listen_after_bind(); });
-    while (!server->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    started.wait();
     sites_.push_back(std::move(site));
   }
 
