@@ -124,6 +124,21 @@ TEST_F(MonitorCommandsTest, RoundFailsOnlyWhenEveryPlanOfItFailed) {
   }
 }
 
+// A plan that stays ok changes nothing of its health row in a round, yet the last ok run that
+// plans --health gives is the latest round's, not the one when the row last changed.
+TEST_F(MonitorCommandsTest, PlansHealthGivesASteadyPlansLatestOkRun) {
+  ASSERT_EQ(runCli({"--dir", dir.path().string(), "round"}).exitStatus, 0);
+  const std::string earlier = "2001-1-1 0:0:0";
+  ASSERT_EQ(runCli({"--dir", dir.path().string(), "sql"}, "update planhealth set lastok='" + earlier + "'")
+                .exitStatus,
+            0);
+  ASSERT_EQ(runCli({"--dir", dir.path().string(), "round"}).exitStatus, 0);
+  const auto health = runCli({"--dir", dir.path().string(), "plans", "--health"});
+  ASSERT_EQ(health.exitStatus, 0) << health.err;
+  EXPECT_NE(health.out.find(printed("\tok\t0\t")), std::string::npos) << health.out;
+  EXPECT_EQ(health.out.find(earlier), std::string::npos) << health.out;
+}
+
 // Three rounds of plans that fail in two ways, then plans --health names each cause; the
 // repaired plan's next round says it recovered.
 TEST_F(MonitorCommandsTest, PlansHealthAfterThreeRoundsNamesEachCauseAndARepairIsToldOnce) {
