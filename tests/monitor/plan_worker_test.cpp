@@ -334,6 +334,38 @@ TEST_F(PlanWorkerTest, ACutRunRecordsTheLastIdItCanVouchFor) {
                                                  "5/3 9:07", "350"}));
 }
 
+// A plan's first run cut after two of its batches: what it stored makes the plan no longer
+// new, so its next run reminds of the rest, each once, in either mode (an unsorted page in
+// compare-id mode, whose cut run may vouch for no last id at all).
+class CutFirstRun : public PlanWorkerTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(CutFirstRun, TheNextRunRemindsTheRest) {
+  constexpr int kCount = 250;
+  state.reminderSettings.publish(ReminderSettings{.popup = true, .computerCondition = 1});
+  plan->detectMode = GetParam();
+  std::vector<Item> items;
+  for (int i = 0; i < kCount; ++i) {
+    const std::string id = std::to_string(1 + (i * 37) % kCount);
+    items.push_back({"/t/" + id, "帖" + id, id});
+  }
+  servePage(items);
+  AbandonAtView abandoning(101);
+  runAbandoned(plan, state, abandoning);
+  ASSERT_EQ(stored().size(), 200u);
+  EXPECT_EQ(state.accumulators.peek().storedCount, 0);
+
+  run();
+  EXPECT_EQ(stored().size(), static_cast<std::size_t>(kCount));
+  EXPECT_EQ(state.accumulators.peek().storedCount, 50);
+  EXPECT_EQ(view.countStartingWith("popup:"), 50);
+  EXPECT_EQ(view.status().find("首次运行"), std::string::npos) << view.status();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, CutFirstRun, ::testing::Values(5, 8),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::string(info.param == 5 ? "LookUp" : "CompareId");
+                         });
+
 // Stored in batches, the articles still reach the store, the list and the reminders in the
 // order of the walk: the page's last first.
 TEST_F(PlanWorkerTest, BatchesKeepTheOrderOfTheWalk) {
