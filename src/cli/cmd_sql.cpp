@@ -4,12 +4,14 @@
 // on standard error, exit 1 when one did not run. Other text has its placeholders turned into
 // expression syntax and runs as one statement: a query's rows are printed as TSV, any other
 // statement reports the page's result message; a failure reports the page's words and SQLite's.
+// A plan's own options are set through this command, so their table is made first when missing.
 #include "cli/cli_io.h"
 #include "cli/cli_store.h"
 #include "cli/commands.h"
 #include "extract/rule_syntax.h"
 #include "monitor/program_state.h"
 #include "plans/plan_import.h"
+#include "store/plan_options.h"
 #include "text/gbk_string.h"
 #include "text/line_breaks.h"
 
@@ -52,6 +54,9 @@ int runSqlCommand(ProgramState& state, const Args& args) {
     return kExitUsage;
   }
   if (!openProgramStore(state.database)) return kExitUsage;
+  // A store that cannot take the table (read-only) still answers queries; a statement on the
+  // table then says why it failed.
+  ensurePlanOptionsTable(state.database);
   const std::string text = crlfLineBreaks(argToGbk(*input));
   return isPlanExportText(text) ? importPlans(state.database, text) : runFreeText(state.database, text);
 }

@@ -143,8 +143,7 @@ class CookieJarRound : public ::testing::Test {
                 "[1]', '<li><a href=\"(.*?)\">(.*?)</a></li>', '<ul id=\"list\">', '</ul>', 2, 0, '', 1, "
                 "5);"));
     ASSERT_TRUE(SettingsFile(dir.file("zorvqi.ini")).write(kConfigSection, "类别", "<论坛>"));
-    // The program makes its options table when it first reads the plans.
-    ASSERT_EQ(run({"plans"}).exitStatus, 0);
+    // A fresh store has no options table yet: sql makes it.
     ASSERT_EQ(
         run({"sql"}, "insert into planoptions (planid, name, value) values (1, 'cookiejar', '1')").exitStatus,
         0);

@@ -56,8 +56,6 @@ class RenderRound : public ::testing::Test {
             "[1]', '<li><a href=\"(.*?)\">(.*?)</a></li>', '<ul id=\"list\">', '</ul>', 2, 0, '', 1, 5);");
     // zorvqi.ini is GBK, as are this file's plain literals.
     testing::writeFileBytes(dir.file("zorvqi.ini"), "[配置]\r\n类别=<栏目>\r\n");
-    // The program makes its options table when it first reads the plans.
-    ASSERT_EQ(run({"plans"}).exitStatus, 0);
   }
   testing::CliResult run(std::vector<std::string> args, const std::string& input = {}) {
     args.insert(args.begin(), {"--dir", dir.path().string()});
