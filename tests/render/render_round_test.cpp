@@ -1,6 +1,7 @@
 // A headless round over a plan whose list a script builds after the load: read as it comes
 // from the server it holds no article; with the plan's render option on, the real renderer
-// runs the script and the round stores what it wrote.
+// runs the script and the round stores what it wrote. A render plan whose page hangs the
+// renderer times out, and the round goes on to the next plan.
 #include <gtest/gtest.h>
 
 #include "support/cli_process.h"
@@ -83,6 +84,31 @@ TEST_F(RenderRound, AScriptBuiltListIsStoredWithRenderOnAndEmptyWithout) {
   EXPECT_NE(stored.out.find(utf8(u8"脚本写的第二篇\t") + server.url("/a/2")), std::string::npos)
       << stored.out;
   EXPECT_NE(run({"plans", "--health"}).out.find("\tok\t0\t"), std::string::npos);
+}
+
+TEST_F(RenderRound, ARenderThatHangsTimesOutItsPlanAndTheRoundGoesOn) {
+  server.serve("/hang", "<html><body><ul id=\"list\"></ul><script>while (true) {}</script></body></html>");
+  server.serve("/static",
+               "<html><body><ul id=\"list\"><li><a href=\"/s/1\">static one</a></li></ul></body></html>");
+  const std::string plans =
+      "update rule set url='" + server.url("/hang") +
+      "' where id=1; insert into rule (id, class, code, name, url, ua, buquan, regular, before, after, "
+      "tindex, "
+      "uindex, oindex, isdo, type) select 2, class, code, 'static', '" +
+      server.url("/static") +
+      "', ua, buquan, regular, before, after, tindex, uindex, oindex, isdo, type from rule "
+      "where id=1";
+  for (const std::string& statement :
+       {plans.substr(0, plans.find(';')), plans.substr(plans.find(';') + 2),
+        std::string("insert into planoptions (planid, name, value) values (1, 'render', '1')")})
+    ASSERT_EQ(run({"sql"}, statement).exitStatus, 0) << statement;
+
+  const auto round = run({"round"});
+  EXPECT_EQ(round.exitStatus, 0) << round.out << round.err;
+  EXPECT_NE(run({"articles"}).out.find("static one\t" + server.url("/s/1")), std::string::npos);
+  const std::string health = run({"plans", "--health"}).out;
+  EXPECT_NE(health.find("1\t" + utf8(u8"栏目") + "\ttimeout\t1\t"), std::string::npos) << health;
+  EXPECT_NE(health.find("2\tstatic\tok\t0\t"), std::string::npos) << health;
 }
 
 }  // namespace
