@@ -4,8 +4,8 @@
 #include "extract/caller_steps.h"
 #include "extract/find_matches.h"
 #include "extract/match_plan.h"
-#include "fetch/fetch_page.h"
 #include "monitor/monitor_view.h"
+#include "monitor/plan_page_fetch.h"
 #include "monitor/plan_request.h"
 #include "store/plan.h"
 #include "text/now_text.h"
@@ -29,9 +29,10 @@ NewArticle liveArticleOf(const Plan& plan, const ArticleFields& article, const s
 
 }  // namespace
 
-void runLiveFetch(const Plan& plan, const std::vector<std::string>& trustedHosts, MonitorView& view) {
+void runLiveFetch(const Plan& plan, const std::vector<std::string>& trustedHosts, MonitorView& view,
+                  Database* jarStore) {
   view.appendRawStatus("\r\n正在 采集源码");
-  const std::string source = fetchPage(liveRequest(plan, trustedHosts));
+  const std::string source = fetchAsPlan(plan, liveRequest(plan, trustedHosts), jarStore).report.text;
   if (threadWorkAbandoned()) return;
   view.appendRawStatus("、取有效源码");
   const PlanMatch matched =
@@ -72,9 +73,8 @@ LiveFetchEnd LiveFetches::run(std::shared_ptr<const Plan> plan, std::vector<std:
                               MonitorView& view) {
   joinFinishedThreads(runs_);
   auto flag = std::make_shared<CancelFlag>();
-  runs_.push_back(startTrackedThread(flag, [plan = std::move(plan), hosts = std::move(trustedHosts), &view] {
-    runLiveFetch(*plan, hosts, view);
-  }));
+  runs_.push_back(startTrackedThread(flag, [plan = std::move(plan), hosts = std::move(trustedHosts), &view,
+                                            store = jarStore_] { runLiveFetch(*plan, hosts, view, store); }));
   const auto done = runs_.back().done;
 
   const auto isDone = [&done] { return done->load(); };

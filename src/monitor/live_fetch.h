@@ -4,7 +4,9 @@
 // Contract:
 // - `runLiveFetch` runs on the calling thread. It raw-appends "\r\n正在 采集源码", fetches the
 //   plan's request with both markers left empty (no start-marker check) and the trusted hosts
-//   it is given (the settings in force, certificate_checks.h), raw-appends
+//   it is given (the settings in force, certificate_checks.h), as the plan reads its page
+//   (rendered for a plan that renders; the jar's cookies for a plan on the jar when
+//   `jarStore` is given; plan_page_fetch.h) but never asking only for a change, raw-appends
 //   "、取有效源码", cuts the region when both markers are set and the start marker is not
 //   "NULL", and on an empty source or region raw-appends the live fetch's refusal and ends.
 //   Otherwise it raw-appends "、匹配文章" and " 取到 " + n + " 篇文章" and hands the view one
@@ -33,10 +35,12 @@
 
 namespace zorvqi {
 
+class Database;
 class MonitorView;
 struct Plan;
 
-void runLiveFetch(const Plan& plan, const std::vector<std::string>& trustedHosts, MonitorView& view);
+void runLiveFetch(const Plan& plan, const std::vector<std::string>& trustedHosts, MonitorView& view,
+                  Database* jarStore = nullptr);
 
 struct LiveFetchLimits {
   std::chrono::milliseconds limit{60000};
@@ -52,7 +56,9 @@ enum class LiveFetchEnd {
 
 class LiveFetches {
  public:
-  explicit LiveFetches(LiveFetchLimits limits = {}) : limits_(limits) {}
+  // `jarStore` (may be null) is the store whose cookie jar the fetches of jar plans use.
+  explicit LiveFetches(LiveFetchLimits limits = {}, Database* jarStore = nullptr)
+      : limits_(limits), jarStore_(jarStore) {}
   ~LiveFetches();
   LiveFetches(const LiveFetches&) = delete;
   LiveFetches& operator=(const LiveFetches&) = delete;
@@ -63,6 +69,7 @@ class LiveFetches {
 
  private:
   LiveFetchLimits limits_;
+  Database* jarStore_;
   std::vector<TrackedThread> runs_;
 };
 

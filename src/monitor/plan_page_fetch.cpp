@@ -32,18 +32,23 @@ void askOnlyIfChanged(PageRequest& request, Database& database, const Plan& plan
 PlanPage fetchPlanPage(const Plan& plan, Database& database, const std::vector<std::string>& trustedHosts) {
   PageRequest request = planRequest(plan, trustedHosts);
   if (!plan.options.render) askOnlyIfChanged(request, database, plan);
-  PlanPage page;
+  PlanPage page = fetchAsPlan(plan, std::move(request), &database);
   page.planForm = planForm(plan);
-  if (plan.options.cookieJar) {
+  return page;
+}
+
+PlanPage fetchAsPlan(const Plan& plan, PageRequest request, Database* jarStore) {
+  PlanPage page;
+  const bool useJar = plan.options.cookieJar && jarStore;
+  if (useJar) {
     Status read;
     request.useCookieJar = true;
-    request.jarCookies = jarCookiesForHost(database, splitUrl(plan.url).host, &read);
+    request.jarCookies = jarCookiesForHost(*jarStore, splitUrl(plan.url).host, &read);
     if (!read) page.cookieJar = jarFailure(read);
   }
   page.report = plan.options.render ? renderPageWithReport(request) : fetchPageWithReport(request);
-  if (plan.options.cookieJar && page.cookieJar && !threadWorkAbandoned() &&
-      page.report.problem != FetchProblem::Cancelled) {
-    if (Status kept = writeBackJarCookies(database, request.jarCookies, page.report.jarCookiesAfter); !kept)
+  if (useJar && page.cookieJar && !threadWorkAbandoned() && page.report.problem != FetchProblem::Cancelled) {
+    if (Status kept = writeBackJarCookies(*jarStore, request.jarCookies, page.report.jarCookiesAfter); !kept)
       page.cookieJar = jarFailure(kept);
   }
   return page;

@@ -12,6 +12,10 @@
 //   them with `keepPageValidators` only once its run has stored everything, so a run that
 //   failed part way is fetched whole next time. `cookieJar` says whether reading or writing
 //   back the jar failed, and why; a failed read of the validators only costs a whole fetch.
+// - `fetchAsPlan` fetches `request` the way the plan reads its page: rendered for a plan that
+//   renders, with the jar's cookies sent and written back for a plan on the jar when a store
+//   for the jar is given (none: no jar cookie is sent). It adds no validators; the live fetch
+//   uses it. `fetchPlanPage` is this with the plan's own request and validators.
 // - `planPage` is what the worker reads: the page its round fetched ahead (page_prefetch.h)
 //   when there is one and it was fetched for the plan as it is now (its `planForm`,
 //   page_validators.h), else the page fetched now on the calling thread: a plan edited after
@@ -44,6 +48,8 @@ struct PlanPage {
 };
 
 PlanPage fetchPlanPage(const Plan& plan, Database& database, const std::vector<std::string>& trustedHosts);
+
+PlanPage fetchAsPlan(const Plan& plan, PageRequest request, Database* jarStore);
 
 PlanPage planPage(const Plan& plan, ProgramState& state, PagePrefetch* fetchedAhead);
 

@@ -5,11 +5,16 @@
 #include "base/clock.h"
 #include "base/event_pump.h"
 #include "monitor/plan_worker_fixture.h"
+#include "monitor/program_state.h"
 #include "monitor/recording_view.h"
+#include "store/cookie_jar.h"
+#include "store/page_validators.h"
 #include "store/plan.h"
 #include "support/page_server.h"
 #include "support/process_settings.h"
 #include "support/raw_http_recorder.h"
+#include "support/store_files.h"
+#include "support/temp_dir.h"
 #include "support/time_scale.h"
 #include "text/decode_text.h"
 #include "text/template_refs.h"
@@ -168,6 +173,34 @@ TEST_F(LiveFetchTest, ASelfSignedPageIsReadOnlyFromATrustedHost) {
             "\r\n正在 采集源码、取有效源码\r\n截取源码为空，请检查 采集区域设置、源站能否访问！");
   EXPECT_EQ(fetches.run(plan, {"example.com", "127.0.0.1"}, view), LiveFetchEnd::Ended);
   EXPECT_EQ(titleCells(), (std::vector<std::string>{"甲  编号1"}));
+}
+
+// A live fetch reads the page as its plan does: a plan on the cookie jar sends the jar's
+// cookie (and keeps the one the site renews), but never asks only for a change, since it
+// shows the whole list whatever a run kept.
+TEST_F(LiveFetchTest, AJarPlanSendsTheJarsCookieAndNeverAsksOnlyForAChange) {
+  testing::TempDir dir;
+  testing::createSqliteFile(dir.file("zorv.db"), testing::shippedSchema());
+  ProgramState state;
+  ASSERT_TRUE(state.database.openStore(dir.file("zorv.db")));
+  JarCookie session;
+  session.host = "127.0.0.1";
+  session.name = "sid";
+  session.value = "member";
+  ASSERT_TRUE(saveJarCookies(state.database, {session}));
+  ASSERT_TRUE(writePageValidators(state.database, *plan, PageValidators{"\"v1\"", {}}));
+  plan->options.cookieJar = true;
+  servePage("<ul id=\"list\">" + listItem(1, "一") + "</ul>");
+
+  runLiveFetch(*plan, {}, view, &state.database);
+  ASSERT_EQ(server.requests().size(), 1u);
+  EXPECT_EQ(server.requests()[0].header("Cookie"), "sid=member");
+  EXPECT_EQ(server.requests()[0].header("If-None-Match"), "");
+  EXPECT_EQ(view.rows().size(), 1u);
+
+  runLiveFetch(*plan, {}, view);  // no store given: no jar cookie
+  ASSERT_EQ(server.requests().size(), 2u);
+  EXPECT_EQ(server.requests()[1].header("Cookie"), "");
 }
 
 }  // namespace

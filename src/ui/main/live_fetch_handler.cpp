@@ -18,13 +18,13 @@ std::string gbk(const QString& text) {
 
 LiveFetchHandler::LiveFetchHandler(QTreeWidget& tree, ArticlePages& pages, MonitorView& view,
                                    PlanLookup findPlan, const ReminderSettingsSlot& settings,
-                                   LiveFetchLimits limits)
+                                   LiveFetchLimits limits, Database* jarStore)
     : tree_(&tree),
       pages_(pages),
       view_(view),
       findPlan_(std::move(findPlan)),
       settings_(settings),
-      fetches_(limits) {
+      fetches_(limits, jarStore) {
   connect(&tree, &QTreeWidget::itemDoubleClicked, this, &LiveFetchHandler::fetchCurrentNode);
 }
 

@@ -10,7 +10,8 @@
 // refused with a status line (the events of the wait would otherwise start a second fetch
 // inside the first, clearing and mixing the list under it). Single clicks and keyboard
 // moves do nothing here. `findPlan` gives the plan record of an id, or nullptr. The fetch
-// trusts the certificates of the hosts of the reminder settings in force at the double-click.
+// trusts the certificates of the hosts of the reminder settings in force at the double-click;
+// a plan on the cookie jar sends the jar's cookies of `jarStore` (none: no jar cookie).
 // The tree, the pages and the view must outlive this object. Thread safety: UI thread only.
 #pragma once
 
@@ -24,6 +25,7 @@
 #include "monitor/live_fetch.h"
 
 namespace zorvqi {
+class Database;
 class MonitorView;
 class ReminderSettingsSlot;
 struct Plan;
@@ -38,7 +40,8 @@ using PlanLookup = std::function<std::shared_ptr<const Plan>(int planId)>;
 class LiveFetchHandler : public QObject {
  public:
   LiveFetchHandler(QTreeWidget& tree, ArticlePages& pages, MonitorView& view, PlanLookup findPlan,
-                   const ReminderSettingsSlot& settings, LiveFetchLimits limits = {});
+                   const ReminderSettingsSlot& settings, LiveFetchLimits limits = {},
+                   Database* jarStore = nullptr);
 
   void fetchCurrentNode();
 

@@ -61,7 +61,8 @@ WindowControllers::WindowControllers(MainWindow& window, WindowServices services
     return table->hasRow(planId) ? std::shared_ptr<const Plan>(table->record(planId)) : nullptr;
   };
   liveFetch_ = std::make_unique<LiveFetchHandler>(*window.栏目框, *pages_, *view_, findPlan,
-                                                  services.state.reminderSettings);
+                                                  services.state.reminderSettings, LiveFetchLimits{},
+                                                  &services.state.database);
 }
 
 // The click, not the toggle: ArticlePages releases the button without touching the box.
