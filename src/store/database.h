@@ -3,10 +3,10 @@
 // Contract: `openStore` opens an existing SQLite file (it never creates one) and runs one
 // probe query, so a file that is not a database fails there. Every statement text and bound
 // text is GBK and goes to SQLite as UTF-8; every column text comes back as GBK. Each use takes
-// the store lock, prepares the statement object, runs it, reads its rows, closes it and
-// releases the lock; nothing else happens in between. The program's statement texts are kept
-// prepared per connection (up to 64 texts, reset after each use so none holds a read lock on
-// the file), so a text run for every article is compiled once. A statement fails (a failed `Status`,
+// the store lock, takes the statement object of its text, runs it, reads its rows, resets it
+// and releases the lock; nothing else happens in between. Statement texts are kept prepared
+// per connection (up to 64 texts; reset after each use, so none holds a read lock on the
+// file), so a text run for every article is compiled once. A statement fails (a failed `Status`,
 // or a `TextTable` with `ok` false, no rows and its `error`) when the store is not open, the
 // statement is wrong, the file is locked beyond the busy timeout (a few seconds), the disk
 // is full or read-only, or the calling worker has been cancelled (checked under the lock, so
