@@ -283,8 +283,11 @@ void runAbandoned(const std::shared_ptr<Plan>& plan, ProgramState& state, Monito
 // The first article's batch was stored whole before it was shown; nothing after the abandon
 // is shown, reminded or recorded, and the next run stores none of it again.
 TEST_F(PlanWorkerTest, AnAbandonedRunChangesNothingMore) {
-  state.reminderSettings.publish(
-      ReminderSettings{.popup = true, .computerCondition = 1, .remindFirstRun = true});
+  ReminderSettings settings;
+  settings.popup = true;
+  settings.computerCondition = 1;
+  settings.remindFirstRun = true;
+  state.reminderSettings.publish(settings);
   servePage({{"/1", "一", "1"}, {"/2", "二", "2"}, {"/3", "三", "3"}});
   AbandonAtView abandoning(1);
   runAbandoned(plan, state, abandoning);
@@ -341,7 +344,10 @@ class CutFirstRun : public PlanWorkerTest, public ::testing::WithParamInterface<
 
 TEST_P(CutFirstRun, TheNextRunRemindsTheRest) {
   constexpr int kCount = 250;
-  state.reminderSettings.publish(ReminderSettings{.popup = true, .computerCondition = 1});
+  ReminderSettings settings;
+  settings.popup = true;
+  settings.computerCondition = 1;
+  state.reminderSettings.publish(settings);
   plan->detectMode = GetParam();
   std::vector<Item> items;
   for (int i = 0; i < kCount; ++i) {
@@ -369,8 +375,13 @@ INSTANTIATE_TEST_SUITE_P(Modes, CutFirstRun, ::testing::Values(5, 8),
 // Stored in batches, the articles still reach the store, the list and the reminders in the
 // order of the walk: the page's last first.
 TEST_F(PlanWorkerTest, BatchesKeepTheOrderOfTheWalk) {
-  state.reminderSettings.publish(ReminderSettings{
-      .mail = true, .popup = true, .computerCondition = 1, .phoneCondition = 1, .remindFirstRun = true});
+  ReminderSettings settings;
+  settings.mail = true;
+  settings.popup = true;
+  settings.computerCondition = 1;
+  settings.phoneCondition = 1;
+  settings.remindFirstRun = true;
+  state.reminderSettings.publish(settings);
   std::vector<Item> items;
   for (int i = 0; i < 230; ++i) items.push_back({"/a/" + std::to_string(i), "题" + std::to_string(i), "0"});
   servePage(items);
@@ -420,13 +431,15 @@ class FirstRun : public PlanWorkerTest, public ::testing::WithParamInterface<Fir
 
 TEST_P(FirstRun, StoresQuietlyOnlyWhenThePlanHasNeverStored) {
   const FirstRunCase& c = GetParam();
-  state.reminderSettings.publish(ReminderSettings{.mail = true,
-                                                  .popup = true,
-                                                  .computerCondition = 1,
-                                                  .phoneCondition = 1,
-                                                  .keyKeywordText = "<二>",
-                                                  .keyKeywords = {"二"},
-                                                  .remindFirstRun = c.remindFirstRun});
+  ReminderSettings settings;
+  settings.mail = true;
+  settings.popup = true;
+  settings.computerCondition = 1;
+  settings.phoneCondition = 1;
+  settings.keyKeywordText = "<二>";
+  settings.keyKeywords = {"二"};
+  settings.remindFirstRun = c.remindFirstRun;
+  state.reminderSettings.publish(settings);
   plan->detectMode = c.detectMode;
   plan->lastId = c.lastId;
   if (c.storedBefore) storeOld("http://site/old");

@@ -53,7 +53,9 @@ class StoreFailureTest : public PlanWorkerTest {
   void SetUp() override {
     PlanWorkerTest::SetUp();
     // A first run reminds here as any other, so every stored article is counted.
-    state.reminderSettings.publish(ReminderSettings{.remindFirstRun = true});
+    ReminderSettings settings;
+    settings.remindFirstRun = true;
+    state.reminderSettings.publish(settings);
   }
 
   void useCompareId() {
