@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -26,10 +27,54 @@ constexpr long kFirstErrorStatus = 400;
 constexpr std::string_view kTimeoutCausePrefix = "渲染超时";
 constexpr auto kLockPoll = std::chrono::milliseconds(100);
 
-std::timed_mutex& renderLock() {
-  static std::timed_mutex lock;
-  return lock;
+// The process's one render at a time. A waiter looks at its worker's cancel flag every
+// `kLockPoll`, so an abandoned worker stops waiting for another's render.
+class RenderTurn {
+ public:
+  // False when the calling worker was abandoned while it waited.
+  bool take() {
+    std::unique_lock lock(mutex_);
+    while (busy_) {
+      if (threadWorkAbandoned()) return false;
+      freed_.wait_for(lock, kLockPoll);
+    }
+    busy_ = true;
+    return true;
+  }
+  void give() {
+    {
+      const std::lock_guard lock(mutex_);
+      busy_ = false;
+    }
+    freed_.notify_one();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable freed_;
+  bool busy_ = false;
+};
+
+RenderTurn& renderTurn() {
+  static RenderTurn turn;
+  return turn;
 }
+
+// Holds the turn for one render.
+class HeldTurn {
+ public:
+  explicit HeldTurn(RenderTurn& turn) : turn_(turn), held_(turn.take()) {}
+  HeldTurn(const HeldTurn&) = delete;
+  HeldTurn& operator=(const HeldTurn&) = delete;
+  ~HeldTurn() {
+    if (held_) turn_.give();
+  }
+  bool held() const { return held_; }
+
+ private:
+  RenderTurn& turn_;
+  bool held_;
+};
 
 bool isExecutable(const std::string& path) {
   return ::access(path.c_str(), X_OK) == 0;
@@ -180,10 +225,8 @@ RenderedHtml renderHtml(const PageRequest& request, const RenderLimits& limits) 
                                                  utf8ToGbk(executableDir()) + " 与 " +
                                                  utf8ToGbk(moduleDir()) + "）");
   }
-  std::unique_lock lock(renderLock(), std::defer_lock);
-  while (!lock.try_lock_for(kLockPoll)) {
-    if (threadWorkAbandoned()) return failed(FetchProblem::Cancelled, {});
-  }
+  const HeldTurn turn(renderTurn());
+  if (!turn.held()) return failed(FetchProblem::Cancelled, {});
   ProcessLimits processLimits{limits.killAfter, limits.maxHtmlBytes};
   return renderedOf(
       runRenderProcess(program, rendererArgs(request, limits), rendererInput(request), processLimits),
