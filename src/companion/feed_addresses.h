@@ -10,7 +10,8 @@
 // followed by the shared prefix when sharing is on (then only those paths answer).
 // `networkBaseAddresses` gives the same for each IPv4 address of this machine's network
 // interfaces other than loopback, for a phone on the same network.
-// Thread safety: pure functions, except `networkBaseAddresses`, which asks the system.
+// Thread safety: pure functions, except `networkBaseAddresses`, which reads the interfaces
+// (getifaddrs) and may be called from any thread.
 #pragma once
 
 #include <optional>

@@ -29,7 +29,7 @@ struct FeedSettings {
 FeedSettings readFeedSettings(const SettingsFile& settings);
 Status renewFeedToken(const SettingsFile& settings, std::string& token);
 bool writeFeedSharing(const SettingsFile& settings, bool shared);
-// 128 random bits from the system's generator, as 32 hex digits.
+// 128 random bits from the kernel's generator (getrandom), as 32 hex digits.
 std::string newFeedToken();
 
 }  // namespace zorvqi
