@@ -6,14 +6,12 @@
 #include <optional>
 
 #include "base/cancel_flag.h"
-#include "extract/cut_region.h"
 #include "fetch/conditional_headers.h"
 #include "fetch/page_text_steps.h"
 #include "fetch/request_address.h"
 #include "fetch/transfer_cause.h"
 #include "fetch/winhttp_client.h"
 #include "fetch/wininet_client.h"
-#include "text/gbk_string.h"
 #include "text/number.h"
 
 namespace zorvqi {
@@ -21,11 +19,6 @@ namespace {
 
 constexpr long kFirstErrorStatus = 400;
 constexpr long kNotModified = 304;
-
-bool holdsPasswordForm(std::string_view page) {
-  return gbkContains(page, "type=\"password\"", Case::Ignore) ||
-         gbkContains(page, "type=password", Case::Ignore);
-}
 
 std::string httpCause(const TransferOutcome& transfer) {
   std::string cause = "HTTP " + decimalText(transfer.httpStatus);
@@ -75,12 +68,7 @@ FetchReport reportOf(const char* stack, TransferOutcome transfer, const PageRequ
                      const FetchLimits& limits) {
   FetchReport report = answerOf(stack, transfer, request);
   if (report.notModified) return report;
-  PageText page = pageTextOf(transfer.body, request);
-  report.passwordForm = holdsPasswordForm(page.text);
-  const MarkersFound markers = markersIn(page.text, request.startMarker, request.endMarker);
-  report.startMarkerFound = request.startMarker.empty() || markers.start;
-  report.endMarkerFound = request.startMarker.empty() || request.endMarker.empty() || markers.endAfterStart;
-  if (!page.startMarkerMissing) report.text = std::move(page.text);
+  const PageText page = readPageIntoReport(transfer.body, request, report);
 
   if (transfer.status == TransferStatus::Cancelled) {
     report.problem = FetchProblem::Cancelled;

@@ -1,7 +1,9 @@
 #include "fetch/page_text_steps.h"
 
+#include "extract/cut_region.h"
 #include "extract/normalise_source.h"
 #include "fetch/gunzip_body.h"
+#include "text/gbk_string.h"
 #include "text/page_text.h"
 
 namespace zorvqi {
@@ -12,6 +14,11 @@ namespace {
 // page as it came, since a server may answer a request for gzip without compressing.
 bool decompresses(std::string_view body, const PageRequest& request) {
   return startsLikeGzip(body) || (request.gzipSwitch == 1 && startsLikeZlib(body));
+}
+
+bool holdsPasswordForm(std::string_view page) {
+  return gbkContains(page, "type=\"password\"", Case::Ignore) ||
+         gbkContains(page, "type=password", Case::Ignore);
 }
 
 }  // namespace
@@ -28,6 +35,16 @@ PageText pageTextOf(std::string_view body, const PageRequest& request) {
   }();
   PageText page{normaliseSource(text), false, std::move(problem)};
   page.startMarkerMissing = sourceLacksStartMarker(page.text, request.startMarker, request.endMarker);
+  return page;
+}
+
+PageText readPageIntoReport(std::string_view body, const PageRequest& request, FetchReport& report) {
+  PageText page = pageTextOf(body, request);
+  report.passwordForm = holdsPasswordForm(page.text);
+  const MarkersFound markers = markersIn(page.text, request.startMarker, request.endMarker);
+  report.startMarkerFound = request.startMarker.empty() || markers.start;
+  report.endMarkerFound = request.startMarker.empty() || request.endMarker.empty() || markers.endAfterStart;
+  if (!page.startMarkerMissing) report.text = std::move(page.text);
   return page;
 }
 

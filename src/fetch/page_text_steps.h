@@ -6,12 +6,17 @@
 // other body is taken as it came; `problem` says why decompression fell short. It turns the body into GBK
 // text (the GBK switch says whether it already is) and normalises it. `startMarkerMissing` says the start
 // marker is set, the end marker empty and the marker absent: the page then counts as empty for the fetch.
+// `readPageIntoReport` does the same and states the page in `report` as every stack and the
+// renderer state it: the text (none when the start marker is missing), whether it holds a
+// password form, and which markers it holds; the PageText it returns keeps the flags and the
+// problem, its text moved into the report.
 // Thread safety: pure, any thread.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "fetch/fetch_report.h"
 #include "fetch/page_request.h"
 
 namespace zorvqi {
@@ -23,5 +28,6 @@ struct PageText {
 };
 
 PageText pageTextOf(std::string_view body, const PageRequest& request);
+PageText readPageIntoReport(std::string_view body, const PageRequest& request, FetchReport& report);
 
 }  // namespace zorvqi

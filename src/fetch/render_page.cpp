@@ -10,7 +10,6 @@
 #include "base/cancel_flag.h"
 #include "base/netscape_cookies.h"
 #include "base/program_dir.h"
-#include "extract/cut_region.h"
 #include "fetch/header_text.h"
 #include "fetch/page_text_steps.h"
 #include "fetch/render_process.h"
@@ -179,22 +178,12 @@ RenderedHtml renderedOf(ProcessRun run, const RenderLimits& limits) {
   return rendered;
 }
 
-bool holdsPasswordForm(std::string_view page) {
-  return gbkContains(page, "type=\"password\"", Case::Ignore) ||
-         gbkContains(page, "type=password", Case::Ignore);
-}
-
 // The rendered document judged as a fetched page is.
 void judgePage(const RenderedHtml& rendered, const PageRequest& request, FetchReport& report) {
   PageRequest asUtf8 = request;
   asUtf8.gbkSwitch = 0;
   asUtf8.gzipSwitch = 0;
-  PageText page = pageTextOf(rendered.html, asUtf8);
-  report.passwordForm = holdsPasswordForm(page.text);
-  const MarkersFound markers = markersIn(page.text, request.startMarker, request.endMarker);
-  report.startMarkerFound = request.startMarker.empty() || markers.start;
-  report.endMarkerFound = request.startMarker.empty() || request.endMarker.empty() || markers.endAfterStart;
-  if (!page.startMarkerMissing) report.text = std::move(page.text);
+  const PageText page = readPageIntoReport(rendered.html, asUtf8, report);
   report.cause = rendered.cause;
   if (report.httpStatus >= kFirstErrorStatus) {
     report.problem = FetchProblem::HttpError;
