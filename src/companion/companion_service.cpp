@@ -2,8 +2,6 @@
 
 #include <httplib.h>
 
-#include <chrono>
-
 #include "companion/companion_addresses.h"
 #include "companion/companion_pages.h"
 #include "companion/host_check.h"
@@ -76,25 +74,12 @@ bool CompanionService::start() {
   const int port = server->bind_to_any_port(kLoopback);
   if (port <= 0) return false;
   port_ = port;
-  server_ = std::move(server);
-  listenerDone_ = false;
-  listener_ = std::thread([this, server = server_.get()] {
-    server->listen_after_bind();
-    listenerDone_ = true;
-  });
+  listener_.listen(std::move(server));
   return true;
 }
 
 void CompanionService::stop() {
-  if (!running()) return;
-  // A stop that lands before the listener has begun its loop is lost, so repeat it until the
-  // listener has returned.
-  while (!listenerDone_) {
-    server_->stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  listener_.join();
-  server_.reset();
+  listener_.stop();
   port_ = 0;
 }
 

@@ -15,12 +15,10 @@
 // Thread safety: start, stop, running, port and baseAddress belong to one controlling thread.
 #pragma once
 
-#include <atomic>
-#include <memory>
 #include <string>
-#include <thread>
 
 #include "companion/monitor_summary.h"
+#include "companion/server_listener.h"
 
 namespace httplib {
 class Server;
@@ -37,7 +35,7 @@ class CompanionService {
 
   bool start();
   void stop();
-  bool running() const { return server_ != nullptr; }
+  bool running() const { return listener_.listening(); }
   int port() const { return port_; }
   std::string baseAddress() const;
 
@@ -45,9 +43,7 @@ class CompanionService {
   void addRoutes(httplib::Server& server) const;
 
   MonitorSummarySource summary_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread listener_;
-  std::atomic<bool> listenerDone_{false};
+  ServerListener listener_;
   int port_ = 0;
 };
 

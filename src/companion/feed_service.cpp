@@ -3,7 +3,6 @@
 #include <httplib.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 
 #include "base/clock.h"
@@ -111,25 +110,12 @@ Status FeedService::start(const FeedSettings& settings, std::vector<std::string>
   errno = 0;
   if (!server->bind_to_port(settings_.shared ? "0.0.0.0" : "127.0.0.1", settings_.port))
     return bindFailure(errno);
-  server_ = std::move(server);
-  listenerDone_ = false;
-  listener_ = std::thread([this, server = server_.get()] {
-    server->listen_after_bind();
-    listenerDone_ = true;
-  });
+  listener_.listen(std::move(server));
   return Status::success();
 }
 
 void FeedService::stop() {
-  if (!running()) return;
-  // A stop that lands before the listener has begun its loop is lost, so repeat it until the
-  // listener has returned.
-  while (!listenerDone_) {
-    server_->stop();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  listener_.join();
-  server_.reset();
+  listener_.stop();
 }
 
 std::string feedServiceStartedLine(const FeedSettings& settings) {

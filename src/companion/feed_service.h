@@ -15,14 +15,12 @@
 // database is used from the service's threads (store/database.h).
 #pragma once
 
-#include <atomic>
-#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "base/status.h"
 #include "companion/feed_settings.h"
+#include "companion/server_listener.h"
 
 namespace httplib {
 class Server;
@@ -41,7 +39,7 @@ class FeedService {
 
   Status start(const FeedSettings& settings, std::vector<std::string> categories);
   void stop();
-  bool running() const { return server_ != nullptr; }
+  bool running() const { return listener_.listening(); }
   const FeedSettings& settings() const { return settings_; }
 
  private:
@@ -50,9 +48,7 @@ class FeedService {
   Database& database_;
   FeedSettings settings_;
   std::vector<std::string> categories_;
-  std::unique_ptr<httplib::Server> server_;
-  std::thread listener_;
-  std::atomic<bool> listenerDone_{false};
+  ServerListener listener_;
 };
 
 // "订阅服务已启动：ADDRESS/feed/all.xml（方案列表 ADDRESS/plans.opml）", with the shared form
