@@ -2,7 +2,6 @@
 // "订阅共享"), until SIGINT or SIGTERM. It only reads the store, so it needs no monitor lock and
 // runs beside `watch` or the desktop program (which then serves on its own port, or is told
 // the port is taken).
-#include <pthread.h>
 #include <signal.h>
 
 #include <optional>
@@ -10,6 +9,7 @@
 #include "cli/cli_io.h"
 #include "cli/cli_store.h"
 #include "cli/commands.h"
+#include "cli/stop_signals.h"
 #include "companion/feed_service.h"
 #include "monitor/program_state.h"
 #include "store/category_list.h"
@@ -36,14 +36,6 @@ std::optional<int> parsePortArg(const Args& args, bool& ok) {
   return port;
 }
 
-sigset_t stopSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  return set;
-}
-
 }  // namespace
 
 int runServeCommand(ProgramState& state, const Args& args) {
@@ -61,8 +53,7 @@ int runServeCommand(ProgramState& state, const Args& args) {
   if (!feed.tokenKept) printError("zorvqi-cli: 无法保存订阅令牌，本次运行使用临时令牌");
 
   // Blocked before the service's threads start, so only this thread takes the signals.
-  const sigset_t set = stopSignals();
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  const sigset_t set = blockStopSignals();
   FeedService service(state.database);
   if (Status started = service.start(feed, categoryList(settings)); !started) {
     printError(feedServiceRefusedLine(feed, started));

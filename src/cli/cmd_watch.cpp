@@ -12,6 +12,7 @@
 #include "cli/cli_io.h"
 #include "cli/commands.h"
 #include "cli/headless_monitor.h"
+#include "cli/stop_signals.h"
 #include "store/settings_file.h"
 #include "text/number.h"
 
@@ -42,14 +43,6 @@ std::string storedInterval() {
   return stored.empty() ? decimalText(kDefaultIntervalSeconds) : stored;
 }
 
-sigset_t stopSignals() {
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGINT);
-  sigaddset(&set, SIGTERM);
-  return set;
-}
-
 // Sleeps until SIGINT or SIGTERM (blocked in every thread of the process). The main thread
 // sends this thread SIGTERM itself once the rounds have `finished`, which ends it without a stop.
 void watchForStop(const sigset_t& set, const std::atomic<bool>& finished, CancelFlag& stop,
@@ -71,8 +64,7 @@ int runWatchCommand(ProgramState& state, const Args& args) {
 
   // Blocked before any thread starts, so every thread inherits the mask and only the
   // watcher takes the signals.
-  const sigset_t set = stopSignals();
-  pthread_sigmask(SIG_BLOCK, &set, nullptr);
+  const sigset_t set = blockStopSignals();
 
   HeadlessMonitor headless(state, MonitorKind::Watch);
   if (const int status = headless.prepare(); status != kExitDone) return status;
