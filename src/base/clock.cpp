@@ -21,6 +21,18 @@ std::atomic<const Clock*> installed{nullptr};
 
 }  // namespace
 
+std::tm tmOf(const LocalTime& time) {
+  std::tm t{};
+  t.tm_year = time.year - 1900;
+  t.tm_mon = time.month - 1;
+  t.tm_mday = time.day;
+  t.tm_hour = time.hour;
+  t.tm_min = time.minute;
+  t.tm_sec = time.second;
+  t.tm_isdst = -1;
+  return t;
+}
+
 const Clock& currentClock() {
   const Clock* clock = installed.load();
   return clock ? *clock : systemClock;

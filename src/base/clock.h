@@ -3,8 +3,11 @@
 // Contract: `Clock::now` returns the current local date and time. `currentClock()` is the
 // clock every part of the program reads; `setCurrentClock` replaces it (tests only; pass
 // nullptr to go back to the system clock). Thread safety: reading the clock is safe from any
-// thread; replacing it must happen while no other thread reads it.
+// thread; replacing it must happen while no other thread reads it. `tmOf` gives a local time
+// as the C library's broken-down time, daylight saving left for mktime to settle (pure).
 #pragma once
+
+#include <ctime>
 
 namespace zorvqi {
 
@@ -16,6 +19,8 @@ struct LocalTime {
   int minute = 0;
   int second = 0;
 };
+
+std::tm tmOf(const LocalTime& time);
 
 class Clock {
  public:

@@ -70,14 +70,7 @@ std::optional<LocalTime> articleTime(std::string_view addtime, const LocalTime& 
 }
 
 std::string rfc3339(const LocalTime& time) {
-  std::tm local{};
-  local.tm_year = time.year - 1900;
-  local.tm_mon = time.month - 1;
-  local.tm_mday = time.day;
-  local.tm_hour = time.hour;
-  local.tm_min = time.minute;
-  local.tm_sec = time.second;
-  local.tm_isdst = -1;
+  std::tm local = tmOf(time);
   // mktime settles daylight saving and leaves the zone's offset in tm_gmtoff (glibc).
   std::mktime(&local);
   const long offsetMinutes = local.tm_gmtoff / 60;

@@ -42,18 +42,6 @@ std::string twoDigits(int value) {
   return text;
 }
 
-std::tm tmOf(const LocalTime& time) {
-  std::tm t{};
-  t.tm_year = time.year - 1900;
-  t.tm_mon = time.month - 1;
-  t.tm_mday = time.day;
-  t.tm_hour = time.hour;
-  t.tm_min = time.minute;
-  t.tm_sec = time.second;
-  t.tm_isdst = -1;
-  return t;
-}
-
 // "+0800": the offset the local time zone has at that time.
 std::string utcOffsetText(const LocalTime& time) {
   std::tm t = tmOf(time);
