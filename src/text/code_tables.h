@@ -9,7 +9,9 @@
 // kBmpFourByteEnd they hold characters below U+10000 (by glibc's GB18030 table), and from
 // kSupplementaryFirstIndex on U+10000 to U+10FFFF in order. The few private-use characters
 // that glibc's GB18030 cannot write have no code. The tables come from glibc's CP936 and
-// GB18030 converters, made once per process on first use.
+// GB18030 converters, made once per process on first use. `buildCodeTables` makes them anew:
+// InRuns asks the converters for runs of characters at once (what `codeTables` uses: a few
+// milliseconds), OneAtATime for each character on its own (ten times slower; the same tables).
 // Thread safety: `codeTables()` is safe from any thread; the tables never change.
 #pragma once
 
@@ -36,9 +38,14 @@ struct CodeTables {
   std::vector<bool> gb18030Pair = std::vector<bool>(0x10000, false);
   // By four-byte code index below kBmpFourByteEnd: the character, 0 for none.
   std::vector<char16_t> fromFourByteIndex = std::vector<char16_t>(kBmpFourByteEnd, 0);
+
+  bool operator==(const CodeTables&) const = default;
 };
 
 const CodeTables& codeTables();
+
+enum class TableBuild { InRuns, OneAtATime };
+CodeTables buildCodeTables(TableBuild how);
 
 // The index of the four-byte code at `bytes` (four bytes of the four-byte shape).
 inline std::uint32_t fourByteIndex(const unsigned char* bytes) {
