@@ -43,7 +43,7 @@
 namespace zorvqi {
 
 struct PrefetchLimits {
-  std::size_t maxFetches = 8;
+  std::size_t maxFetches = 16;
   std::size_t maxAhead = 32;
   std::chrono::milliseconds hostGap{1000};
 };
