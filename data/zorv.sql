@@ -39,7 +39,7 @@ CREATE TABLE info (
 );
 
 CREATE INDEX IF NOT EXISTS info_url ON info(url);
-CREATE INDEX IF NOT EXISTS info_plan ON info(planid, id);
+CREATE INDEX IF NOT EXISTS info_plan_url ON info(planid, id, url);
 
 CREATE TABLE IF NOT EXISTS storedabove (planid INTEGER, articleid INTEGER);
 CREATE TABLE IF NOT EXISTS planhealth (planid INTEGER PRIMARY KEY, outcome TEXT, cause TEXT, since TEXT,

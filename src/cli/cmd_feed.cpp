@@ -13,6 +13,7 @@
 #include "companion/feed_entries.h"
 #include "companion/json_feed.h"
 #include "monitor/program_state.h"
+#include "store/article_store.h"
 #include "store/category_list.h"
 #include "store/settings_file.h"
 
@@ -70,7 +71,7 @@ int runFeedCommand(ProgramState& state, const Args& args) {
   if (!feed) return printUsage(command, false);
   if (!openProgramStore(state.database)) return kExitUsage;
   // A database made before the plan index gets it; a read-only one is read without it.
-  ensureFeedIndex(state.database);
+  ensurePlanArticlesIndex(state.database);
   FeedDocument document;
   const FeedRead read = readFeedDocument(state.database, categoryList(programSettings()), feed->scope,
                                          feed->count, currentClock().now(), document);

@@ -12,6 +12,7 @@
 #include "cli/stop_signals.h"
 #include "companion/feed_service.h"
 #include "monitor/program_state.h"
+#include "store/article_store.h"
 #include "store/category_list.h"
 #include "store/feed_articles.h"
 #include "store/settings_file.h"
@@ -45,7 +46,7 @@ int runServeCommand(ProgramState& state, const Args& args) {
   const auto port = parsePortArg(args, ok);
   if (!ok) return printUsage(command, false);
   if (!openProgramStore(state.database)) return kExitUsage;
-  ensureFeedIndex(state.database);
+  ensurePlanArticlesIndex(state.database);
 
   const SettingsFile settings = programSettings();
   FeedSettings feed = readFeedSettings(settings);

@@ -91,6 +91,14 @@ Status setFavourite(Database& database, std::int64_t articleId, bool favourite) 
                                {std::int64_t{favourite ? 1 : 0}, articleId});
 }
 
+Status ensurePlanArticlesIndex(Database& database) {
+  if (Status made =
+          database.runStatement("CREATE INDEX IF NOT EXISTS info_plan_url ON info(planid, id, url)");
+      !made)
+    return made;
+  return database.runStatement("DROP INDEX IF EXISTS info_plan");
+}
+
 Status newestAddresses(Database& database, int planId, int count, std::vector<std::string>& addresses) {
   addresses.clear();
   TextTable rows = database.queryTable("select url from info where planid=? order by id desc limit ?",

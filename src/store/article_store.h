@@ -83,6 +83,11 @@ Status markFavouriteByUrl(Database& database, const std::string& url);
 // Marks the stored article `articleId` (`info.id`) as a favourite, or a normal article again.
 Status setFavourite(Database& database, std::int64_t articleId, bool favourite);
 
+// Makes the index a plan's newest articles are read through when the database lacks it: on
+// (planid, id) with the address, so a look-up plan's addresses come from the index alone. It
+// takes the place of the older index on (planid, id), which is dropped.
+Status ensurePlanArticlesIndex(Database& database);
+
 // The addresses of the plan's `count` newest stored articles, newest first, into `addresses`.
 Status newestAddresses(Database& database, int planId, int count, std::vector<std::string>& addresses);
 

@@ -76,10 +76,6 @@ Status categoryArticles(Database& database, int category, int count, std::vector
 
 }  // namespace
 
-Status ensureFeedIndex(Database& database) {
-  return database.runStatement("CREATE INDEX IF NOT EXISTS info_plan ON info(planid, id)");
-}
-
 Status readFeedArticles(Database& database, const FeedScope& scope, int count,
                         std::vector<FeedArticle>& out) {
   out.clear();

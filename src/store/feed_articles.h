@@ -2,9 +2,9 @@
 //
 // Contract: `readFeedArticles` gives the newest `count` articles (by id, largest first) of every
 // plan, of one plan, or of the plans whose category number is N, reading the index on
-// (planid, id) rather than the table: a plan's newest ids come from the index, a category's from
-// the index of each of its plans, merged. `ensureFeedIndex` makes that index when a database
-// lacks it (the same index the plan load makes); it is the one write here. A plan or category
+// (planid, id, url) rather than the table (`ensurePlanArticlesIndex`, store/article_store.h): a
+// plan's newest ids come from the index, a category's from the index of each of its plans,
+// merged. Nothing here writes. A plan or category
 // with no articles gives an empty list. `readFeedPlans` gives every row of `rule` as id,
 // category number, name and list page address, in id order. Texts are GBK. A failed statement
 // is a failure with SQLite's cause and leaves `out` empty.
@@ -46,7 +46,6 @@ struct FeedPlan {
   std::string url;
 };
 
-Status ensureFeedIndex(Database& database);
 Status readFeedArticles(Database& database, const FeedScope& scope, int count, std::vector<FeedArticle>& out);
 Status readFeedPlans(Database& database, std::vector<FeedPlan>& out);
 

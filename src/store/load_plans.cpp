@@ -7,6 +7,7 @@
 #include "base/dialogs.h"
 #include "base/event_pump.h"
 #include "base/gzip_module.h"
+#include "store/article_store.h"
 #include "store/category_list.h"
 #include "store/cookie_jar.h"
 #include "store/database.h"
@@ -43,7 +44,7 @@ TextTable readRulesMigrating(Database& database) {
 // (store/article_store.h), plan health, plan options, page validators and the cookie jar.
 void ensureOwnAdditions(Database& database) {
   database.runStatement("CREATE INDEX IF NOT EXISTS info_url ON info(url)");
-  database.runStatement("CREATE INDEX IF NOT EXISTS info_plan ON info(planid, id)");
+  ensurePlanArticlesIndex(database);
   database.runStatement("CREATE TABLE IF NOT EXISTS storedabove (planid INTEGER, articleid INTEGER)");
   ensurePlanHealthTable(database);
   ensurePlanOptionsTable(database);

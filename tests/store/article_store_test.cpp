@@ -180,5 +180,27 @@ TEST_F(ArticleStoreTest, FavouritesAndNewestAddresses) {
   EXPECT_EQ(scalar("select group_concat(issoucang) from info"), "0,0,0,0");
 }
 
+// A database with the older index on (planid, id) gets the one that holds the address too, and
+// a plan's newest addresses are then read from it alone, never from the table.
+TEST_F(ArticleStoreTest, NewestAddressesComeFromTheIndexAlone) {
+  ASSERT_TRUE(db.execStatement("DROP INDEX info_plan_url; CREATE INDEX info_plan ON info(planid, id);"));
+  ASSERT_TRUE(storeArticle(db, {.planId = 4, .url = "u/1"}));
+  ASSERT_TRUE(ensurePlanArticlesIndex(db));
+  ASSERT_TRUE(ensurePlanArticlesIndex(db));  // again: nothing to do
+  EXPECT_EQ(
+      scalar("select group_concat(name) from sqlite_master where type='index' and name like 'info_plan%'"),
+      "info_plan_url");
+  const TextTable plan =
+      db.queryTable("EXPLAIN QUERY PLAN select url from info where planid=? order by id desc limit ?",
+                    {std::int64_t{4}, std::int64_t{10}});
+  ASSERT_TRUE(plan.ok) << plan.error;
+  ASSERT_EQ(plan.rowCount(), 1);
+  EXPECT_NE(plan.rows[0].back().find("USING COVERING INDEX info_plan_url"), std::string::npos)
+      << plan.rows[0].back();
+  std::vector<std::string> newest;
+  ASSERT_TRUE(newestAddresses(db, 4, 5, newest));
+  EXPECT_EQ(newest, (std::vector<std::string>{"u/1"}));
+}
+
 }  // namespace
 }  // namespace zorvqi

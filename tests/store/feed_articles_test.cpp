@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "store/article_store.h"
 #include "store/database.h"
 #include "support/store_files.h"
 #include "support/temp_dir.h"
@@ -75,18 +76,18 @@ TEST_F(FeedArticlesTest, AnArticleCarriesItsStoredFieldsAndKeyFlag) {
   EXPECT_EQ(plans[3].url, "http://e.org/4");
 }
 
-// The plan's feed walks the index on (planid, id) backwards, never the whole table, and a
+// The plan's feed walks the index on (planid, id, url) backwards, never the whole table, and a
 // database without that index gets it.
 TEST_F(FeedArticlesTest, APlansFeedWalksTheIndex) {
-  ASSERT_TRUE(database.execStatement("DROP INDEX info_plan"));
-  ASSERT_TRUE(ensureFeedIndex(database));
+  ASSERT_TRUE(database.execStatement("DROP INDEX info_plan_url"));
+  ASSERT_TRUE(ensurePlanArticlesIndex(database));
   const TextTable plan =
       database.queryTable("EXPLAIN QUERY PLAN select id from info where planid=? order by id desc limit ?",
                           {std::int64_t{2}, std::int64_t{10}});
   ASSERT_TRUE(plan.ok) << plan.error;
   std::string steps;
   for (const auto& row : plan.rows) steps += row.back() + "\n";
-  EXPECT_NE(steps.find("USING COVERING INDEX info_plan"), std::string::npos) << steps;
+  EXPECT_NE(steps.find("USING COVERING INDEX info_plan_url"), std::string::npos) << steps;
   EXPECT_EQ(steps.find("TEMP B-TREE"), std::string::npos) << steps;
 }
 
