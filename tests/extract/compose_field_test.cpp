@@ -40,8 +40,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ComposeCase{"[x]", "[x]"},                   // read as 0: "[0]" is not there
                       ComposeCase{"no refs", "no refs"},           //
                       ComposeCase{"", ""},                         //
-                      ComposeCase{"http://s.cn/[１]",
-                                  "http://s.cn/[１]"}));  // full width reads 1, token "[1]"
+                      ComposeCase{"http://s.cn/[１]", "http://s.cn/[１]"},  // full width reads 1, token "[1]"
+                      ComposeCase{"/\x81[1]/[1]", "/\x81[1]/x"},  // "[" as a character's second byte
+                      ComposeCase{"/\x81\x40[1]", "/\x81\x40x"}));
 
 TEST(ComposeField, ReplacesInTheTextSoFar) {
   // each reference works on the text composed so far, field texts included
