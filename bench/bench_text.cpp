@@ -1,10 +1,15 @@
 // Speed of the text layer's hot paths: turning a multi-megabyte UTF-8 page into program text,
 // the conversions at the database boundary (a statement's text to UTF-8, a column's text
-// back), and the character-stepping search over a page.
+// back), the character-stepping search over a page, and the steps every fetched page goes
+// through before its rule runs (page text, normalising, the report's checks, the region).
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "extract/cut_region.h"
+#include "extract/normalise_source.h"
+#include "fetch/page_text_steps.h"
+#include "steady_pages.h"
 #include "text/charset.h"
 #include "text/gbk_string.h"
 #include "text/page_text.h"
@@ -89,6 +94,49 @@ BENCHMARK(findOverPageBench)
     ->Args({0, 1})
     ->Args({10, 1})
     ->Unit(benchmark::kMillisecond);
+
+// A steady round's GBK list page (about 267 KB) and its plan's markers.
+zorvqi::PageRequest steadyRequest() {
+  zorvqi::PageRequest request;
+  request.gbkSwitch = 1;
+  request.startMarker = "<table id=\"list\">";
+  request.endMarker = "</table>";
+  return request;
+}
+
+// Argument: 1 for the report's steps (password form, markers), 0 for the page text alone.
+void steadyPageTextBench(benchmark::State& state) {
+  const std::string body = zorvqi::bench::steadyListPage(1);
+  const zorvqi::PageRequest request = steadyRequest();
+  for (auto _ : state) {
+    if (state.range(0)) {
+      zorvqi::FetchReport report;
+      benchmark::DoNotOptimize(zorvqi::readPageIntoReport(body, request, report));
+      benchmark::DoNotOptimize(report);
+    } else {
+      benchmark::DoNotOptimize(zorvqi::pageTextOf(body, request));
+    }
+  }
+  setBytes(state, body.size());
+}
+BENCHMARK(steadyPageTextBench)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void normaliseSteadyPageBench(benchmark::State& state) {
+  const std::string body = zorvqi::bench::steadyListPage(1);
+  for (auto _ : state) benchmark::DoNotOptimize(zorvqi::normaliseSource(body));
+  setBytes(state, body.size());
+}
+BENCHMARK(normaliseSteadyPageBench)->Unit(benchmark::kMicrosecond);
+
+// The worker's cut of the normalised page between the plan's markers.
+void cutSteadyRegionBench(benchmark::State& state) {
+  const std::string page = zorvqi::normaliseSource(zorvqi::bench::steadyListPage(1));
+  const zorvqi::PageRequest request = steadyRequest();
+  for (auto _ : state)
+    benchmark::DoNotOptimize(zorvqi::cutRegion(page, request.startMarker, request.endMarker));
+  setBytes(state, page.size());
+}
+BENCHMARK(cutSteadyRegionBench)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,6 +1,8 @@
 #include "extract/normalise_source.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "extract/cut_region.h"
@@ -37,55 +39,109 @@ bool startsWith(const char* at, const char* end, std::string_view word) {
   return static_cast<std::size_t>(end - at) >= word.size() && std::memcmp(at, word.data(), word.size()) == 0;
 }
 
+// Writes the normalised text at a place that may lie behind the reading position in the same
+// buffer: no step writes more bytes than it reads.
+class Writer {
+ public:
+  explicit Writer(char* start) : out_(start) {}
+  void append(const char* bytes, std::size_t count) {
+    if (bytes != out_) std::memmove(out_, bytes, count);
+    out_ += count;
+  }
+  void put(char byte) { *out_++ = byte; }
+  char* end() const { return out_; }
+
+ private:
+  char* out_;
+};
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// The high bit of every byte of `word` from `low` to `high` (both below 0x80), without
+// carries between bytes: each byte's low seven bits are compared on their own.
+constexpr std::uint64_t bytesBetween(std::uint64_t word, unsigned low, unsigned high) {
+  const std::uint64_t lowBits = word & ~kHighBits;
+  const std::uint64_t atMostHigh = kOnes * (0x80 + high) - lowBits;
+  const std::uint64_t atLeastLow = lowBits + kOnes * (0x80 - low);
+  return atMostHigh & atLeastLow & ~word & kHighBits;
+}
+
+// The high bit of every byte of `word` that one of the steps looks at: white space, "&", "'".
+constexpr std::uint64_t stepBytes(std::uint64_t word) {
+  return bytesBetween(word, '\t', '\r') | bytesBetween(word, ' ', ' ') | bytesBetween(word, '&', '\'');
+}
+
+// The byte offset in a word, as loaded from memory, of the lowest-addressed byte in `found`.
+int firstByteOf(std::uint64_t found) {
+  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(found) / 8;
+  return std::countl_zero(found) / 8;
+}
+
+// The first byte at or after `at` that one of the steps looks at, eight bytes at a time.
+const char* nextStepByte(const char* at, const char* end) {
+  for (; end - at >= 8; at += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    if (const std::uint64_t found = stepBytes(word)) return at + firstByteOf(found);
+  }
+  while (at < end && classOf(*at) == kPlain) ++at;
+  return at;
+}
+
+// Where the bytes copied as they are end: a lone space between other bytes (the most common
+// white space in markup) stays as it is, so it does not end them.
+const char* plainRunEnd(const char* at, const char* end) {
+  for (at = nextStepByte(at, end); at < end && *at == ' '; at = nextStepByte(at + 1, end)) {
+    if (at + 1 < end && classOf(at[1]) == kWhiteSpace) break;
+  }
+  return at;
+}
+
 // A white-space run: two or more bytes, or a lone tab, collapse to one space; a lone CR or
 // LF is removed by the later steps; a lone space, FF or VT stays.
-const char* writeWhiteSpaceRun(const char* at, const char* end, char*& out) {
+const char* writeWhiteSpaceRun(const char* at, const char* end, Writer& out) {
   const char* runEnd = at + 1;
   while (runEnd < end && classOf(*runEnd) == kWhiteSpace) ++runEnd;
   if (runEnd - at >= 2 || *at == '\t') {
-    *out++ = ' ';
+    out.put(' ');
   } else if (*at != '\r' && *at != '\n') {
-    *out++ = *at;
+    out.put(*at);
   }
   return runEnd;
 }
 
 // The entities of steps 2 to 5 hold no white space, quote or line break, and none of their
 // replacements is part of any of them, so each is recognised once, in the source as it is.
-const char* writeEntity(const char* at, const char* end, char*& out) {
+const char* writeEntity(const char* at, const char* end, Writer& out) {
   const char* name = at + 1;
   if (startsWithIgnoringCase(name, end, "lt;")) {
-    *out++ = '<';
+    out.put('<');
     return name + 3;
   }
   if (startsWithIgnoringCase(name, end, "gt;")) {
-    *out++ = '>';
+    out.put('>');
     return name + 3;
   }
   if (startsWith(name, end, "quot;")) {
-    *out++ = '"';
+    out.put('"');
     return name + 5;
   }
   if (startsWith(name, end, "#37;")) {
-    *out++ = '%';
+    out.put('%');
     return name + 4;
   }
-  *out++ = '&';
+  out.put('&');
   return name;
 }
 
-}  // namespace
-
-std::string normaliseSource(std::string_view source) {
-  std::string result(source.size(), '\0');
-  char* out = result.data();
-  const char* at = source.data();
-  const char* const end = at + source.size();
+// Normalises the bytes from `at` to `end` into `out`, which may be the same buffer.
+char* normaliseInto(const char* at, const char* const end, char* start) {
+  Writer out(start);
   while (at < end) {
     const char* plain = at;
-    while (at < end && classOf(*at) == kPlain) ++at;
-    std::memcpy(out, plain, static_cast<std::size_t>(at - plain));
-    out += at - plain;
+    at = plainRunEnd(at, end);
+    out.append(plain, static_cast<std::size_t>(at - plain));
     if (at == end) break;
     switch (classOf(*at)) {
       case kWhiteSpace:
@@ -101,8 +157,21 @@ std::string normaliseSource(std::string_view source) {
         break;
     }
   }
-  result.resize(static_cast<std::size_t>(out - result.data()));
+  return out.end();
+}
+
+}  // namespace
+
+std::string normaliseSource(std::string_view source) {
+  std::string result(source.size(), '\0');
+  char* const end = normaliseInto(source.data(), source.data() + source.size(), result.data());
+  result.resize(static_cast<std::size_t>(end - result.data()));
   return result;
+}
+
+void normaliseSourceInPlace(std::string& text) {
+  char* const end = normaliseInto(text.data(), text.data() + text.size(), text.data());
+  text.resize(static_cast<std::size_t>(end - text.data()));
 }
 
 bool sourceLacksStartMarker(std::string_view normalised, std::string_view startMarker,

@@ -10,7 +10,7 @@
 // So the result holds no line breaks, and an entity that only comes together once quotes or
 // line breaks are gone ("&l'\nt;") stays as it is. Every text looked for starts with an ASCII
 // byte below 0x30, which is never a later byte of a two- or four-byte character; the work is therefore
-// done byte by byte, and a stray lead byte does not hide the ASCII byte after it. The result
+// done on bytes, not characters, and a stray lead byte does not hide the ASCII byte after it. The result
 // is never longer than the source. Normalising twice can differ from normalising once.
 //
 // sourceLacksStartMarker is the fetch entry's check: true when the start marker is set, the
@@ -26,6 +26,8 @@
 namespace zorvqi {
 
 std::string normaliseSource(std::string_view source);
+// The same, written over `text` itself (no second buffer for a page that is already a copy).
+void normaliseSourceInPlace(std::string& text);
 
 bool sourceLacksStartMarker(std::string_view normalised, std::string_view startMarker,
                             std::string_view endMarker);

@@ -16,34 +16,70 @@ bool decompresses(std::string_view body, const PageRequest& request) {
   return startsLikeGzip(body) || (request.gzipSwitch == 1 && startsLikeZlib(body));
 }
 
+// A GBK body is normalised from where it lies; a UTF-8 body's program text is a copy already,
+// so it is normalised over itself.
+std::string normalisedText(std::string_view body, bool gbk) {
+  if (gbk) return normaliseSource(gbkBodyText(body));
+  std::string text = bytesToPageText(body, false);
+  normaliseSourceInPlace(text);
+  return text;
+}
+
+// Decompressed bytes are the program's own: a GBK page is cut and normalised in them.
+std::string normalisedText(std::string&& bytes, bool gbk) {
+  if (!gbk) return normalisedText(std::string_view(bytes), false);
+  bytes.resize(gbkBodyText(bytes).size());
+  normaliseSourceInPlace(bytes);
+  return std::move(bytes);
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view word) {
+  if (text.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (asciiLower(text[i]) != word[i]) return false;
+  }
+  return true;
+}
+
+// The page holds `type="password"` or `type=password`, ASCII case ignored: the page is
+// searched once for "type=", and the value after each is read for either form.
 bool holdsPasswordForm(std::string_view page) {
-  return gbkContains(page, "type=\"password\"", Case::Ignore) ||
-         gbkContains(page, "type=password", Case::Ignore);
+  constexpr std::string_view kType = "type=";
+  for (std::size_t at = gbkFind(page, kType, 0, Case::Ignore); at != std::string_view::npos;
+       at = gbkFind(page, kType, at + kType.size(), Case::Ignore)) {
+    const std::string_view value = page.substr(at + kType.size());
+    if (startsWithIgnoringCase(value, "\"password\"") || startsWithIgnoringCase(value, "password"))
+      return true;
+  }
+  return false;
+}
+
+PageText normalisedPage(std::string_view body, const PageRequest& request) {
+  const bool gbk = request.gbkSwitch == 1;
+  // Each step's input goes as soon as the next has its result: bodies may be tens of MiB.
+  if (!decompresses(body, request)) return PageText{normalisedText(body, gbk), false, {}};
+  Gunzipped unpacked = gunzipWithCause(body);
+  std::string problem = unpacked.status.cause();
+  return PageText{normalisedText(std::move(unpacked.bytes), gbk), false, std::move(problem)};
 }
 
 }  // namespace
 
 PageText pageTextOf(std::string_view body, const PageRequest& request) {
-  const bool gbk = request.gbkSwitch == 1;
-  std::string problem;
-  // Each step's input goes as soon as the next has its result: bodies may be tens of MiB.
-  const std::string text = [&] {
-    if (!decompresses(body, request)) return bytesToPageText(body, gbk);
-    Gunzipped unpacked = gunzipWithCause(body);
-    problem = unpacked.status.cause();
-    return bytesToPageText(unpacked.bytes, gbk);
-  }();
-  PageText page{normaliseSource(text), false, std::move(problem)};
+  PageText page = normalisedPage(body, request);
   page.startMarkerMissing = sourceLacksStartMarker(page.text, request.startMarker, request.endMarker);
   return page;
 }
 
+// The start marker is looked for once: its search answers both the report and the check.
 PageText readPageIntoReport(std::string_view body, const PageRequest& request, FetchReport& report) {
-  PageText page = pageTextOf(body, request);
+  PageText page = normalisedPage(body, request);
   report.passwordForm = holdsPasswordForm(page.text);
   const MarkersFound markers = markersIn(page.text, request.startMarker, request.endMarker);
-  report.startMarkerFound = request.startMarker.empty() || markers.start;
-  report.endMarkerFound = request.startMarker.empty() || request.endMarker.empty() || markers.endAfterStart;
+  const bool startSet = !request.startMarker.empty();
+  page.startMarkerMissing = startSet && request.endMarker.empty() && !markers.start;
+  report.startMarkerFound = !startSet || markers.start;
+  report.endMarkerFound = !startSet || request.endMarker.empty() || markers.endAfterStart;
   if (!page.startMarkerMissing) report.text = std::move(page.text);
   return page;
 }

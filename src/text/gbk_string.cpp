@@ -80,11 +80,19 @@ std::size_t findByFirstLetter(std::string_view text, std::string_view needle, st
   return std::string_view::npos;
 }
 
+// Exactly, through the C library's memmem: it skips ahead by byte pairs, where the string's
+// own search stops at every byte equal to the needle's first (in markup, every "<").
+std::size_t findExactBytes(std::string_view text, std::string_view needle, std::size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  const void* hit = memmem(text.data() + from, text.size() - from, needle.data(), needle.size());
+  return hit ? static_cast<std::size_t>(static_cast<const char*>(hit) - text.data()) : std::string_view::npos;
+}
+
 // The next place at or after `from` where the needle's bytes are, regardless of characters.
 // Ignoring case, candidates come from the needle's first byte that is no letter (one byte to
 // look for, and in markup a rarer one than a letter), else from its first letter in both cases.
 std::size_t findBytes(std::string_view text, std::string_view needle, std::size_t from, Case mode) {
-  if (mode == Case::Exact) return text.find(needle, from);
+  if (mode == Case::Exact) return findExactBytes(text, needle, from);
   const std::size_t anchor = needle.find_first_not_of(kAsciiLetters);
   return anchor == std::string_view::npos ? findByFirstLetter(text, needle, from)
                                           : findByAnchor(text, needle, from, anchor);

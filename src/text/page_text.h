@@ -5,8 +5,9 @@
 // read as the characters they are) and the text is its bytes up to the first zero byte.
 // Otherwise the body is read as UTF-8, cut at the first U+0000 and written as program text,
 // every character kept; only an invalid sequence becomes "?" (charset.h). An empty body gives
-// the empty text. Never fails.
-// Thread safety: pure function.
+// the empty text. Never fails. `gbkBodyText` is the text of a GBK body where it lies, without
+// a copy: what bytesToPageText gives with `gbk` set.
+// Thread safety: pure functions.
 #pragma once
 
 #include <string>
@@ -15,5 +16,6 @@
 namespace zorvqi {
 
 std::string bytesToPageText(std::string_view body, bool gbk);
+std::string_view gbkBodyText(std::string_view body);
 
 }  // namespace zorvqi
