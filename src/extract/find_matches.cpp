@@ -51,7 +51,8 @@ bool searchFrom(const Rule& rule, std::string_view source, std::size_t from, boo
   const char* begin = source.data();
   auto flags = boost::match_default;
   if (from > 0) flags |= boost::match_prev_avail | boost::match_not_bob;
-  return boost::regex_search(begin + from, begin + source.size(), found, rule, flags);
+  // The source's start as the search's base: a look-behind may look back past `from`.
+  return boost::regex_search(begin + from, begin + source.size(), found, rule, flags, begin);
 }
 
 // Collects the matches in page order; false when it stopped at kMaxMatches with more to find.

@@ -44,6 +44,8 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"^x", "xx", {{"x"}}},                           // a later search is not at a line start
         MatchCase{"\\Ax", "xx", {{"x"}}},                         //
         MatchCase{"\\b\\d", "12 3", {{"1"}, {"3"}}},              // the text before stays context
+        MatchCase{"(?<=y)y", "yyy", {{"y"}, {"y"}}},              // and look-behinds see it
+        MatchCase{"(?<!a)b", "abb", {{"b"}}},                     //
         MatchCase{"(a)|(b)", "ba", {{"b", "", "b"}, {"a", "a", ""}}},  // a group not taking part is empty
         MatchCase{"(\\d*)", "ab", {{"", ""}}},                         // empty at the start: stop
         MatchCase{"x*", "", {{""}}},                                   //
