@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
 #include <regex>
 #include <string>
 #include <vector>
+
+#include "support/temp_dir.h"
 
 namespace zorvqi {
 namespace {
@@ -128,6 +131,76 @@ TEST(NormaliseSource, SinglePassEqualsEightStepsOnRandomBytes) {
     std::string source;
     for (int n = length(random); n > 0; --n) source += static_cast<char>(byte(random));
     ASSERT_EQ(normaliseSource(source), referenceNormalise(source)) << ::testing::PrintToString(source);
+  }
+}
+
+// The bytes the steps change are found eight at a time: each byte value, at each place of a
+// word and beside itself, must be read as the plain steps read it, in a copy and in place.
+TEST(NormaliseSource, EveryByteAtEveryPlaceOfAWord) {
+  for (int value = 0; value < 256; ++value) {
+    const char byte = static_cast<char>(value);
+    for (std::size_t place = 0; place < 16; ++place) {
+      const std::string source = std::string(place, 'a') + byte + 'b' + byte + byte + "cdefghijk" + byte;
+      const std::string expected = referenceNormalise(source);
+      ASSERT_EQ(normaliseSource(source), expected) << ::testing::PrintToString(source);
+      std::string inPlace = source;
+      normaliseSourceInPlace(inPlace);
+      ASSERT_EQ(inPlace, expected) << ::testing::PrintToString(source);
+    }
+  }
+}
+
+struct LoneSpaceCase {
+  const char* source;
+  const char* expected;
+};
+
+class LoneSpaceTable : public ::testing::TestWithParam<LoneSpaceCase> {};
+
+// A lone space is copied with the text around it; where it is not lone, the run decides.
+TEST_P(LoneSpaceTable, StaysOnlyWhenNoWhiteSpaceFollows) {
+  const LoneSpaceCase& c = GetParam();
+  EXPECT_EQ(normaliseSource(c.source), c.expected) << c.source;
+  EXPECT_EQ(referenceNormalise(c.source), c.expected) << c.source;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoneSpaceTable,
+    ::testing::Values(LoneSpaceCase{" ", " "}, LoneSpaceCase{"a ", "a "}, LoneSpaceCase{" a", " a"},
+                      LoneSpaceCase{"abcdefg h", "abcdefg h"}, LoneSpaceCase{"abcdefg \n", "abcdefg "},
+                      LoneSpaceCase{"abcdefgh \r\n", "abcdefgh "}, LoneSpaceCase{"a \tb", "a b"},
+                      LoneSpaceCase{"a b c d e", "a b c d e"}, LoneSpaceCase{"a '\nb", "a b"},
+                      LoneSpaceCase{"a &lt; b", "a < b"}, LoneSpaceCase{"中 文 \x81 b", "中 文 \x81 b"}));
+
+// A page that is already the program's own copy is normalised over itself.
+TEST(NormaliseSourceInPlace, GivesWhatTheCopyGivesOnRandomTexts) {
+  const std::vector<std::string> pieces = {" ", "  ",  "\t",     "\r\n",  "\n",       "'",  "&lt;", "&GT;",
+                                           "&", "lt;", "&quot;", "&#37;", "abcdefgh", "中", "\x81", "\""};
+  std::mt19937 random(11);
+  std::uniform_int_distribution<std::size_t> pick(0, pieces.size() - 1);
+  std::uniform_int_distribution<int> length(0, 60);
+  for (int round = 0; round < 5000; ++round) {
+    std::string source;
+    for (int n = length(random); n > 0; --n) source += pieces[pick(random)];
+    std::string inPlace = source;
+    normaliseSourceInPlace(inPlace);
+    ASSERT_EQ(inPlace, normaliseSource(source)) << ::testing::PrintToString(source);
+  }
+}
+
+TEST(NormaliseSource, RealPagesGiveTheEightStepResult) {
+  const std::filesystem::path real = testing::realPagesDir();
+  for (const char* name : {"xinhua.gbk.html", "xinhua.html", "hacker_news.html"}) {
+    const std::filesystem::path file = real / name;
+    if (!std::filesystem::exists(file))
+      GTEST_SKIP() << "SKIPPED: saved real page not found: " << file
+                   << " (the folder of saved real pages lies beside the checkout)";
+    const std::string page = testing::readFileBytes(file);
+    const std::string expected = referenceNormalise(page);
+    EXPECT_EQ(normaliseSource(page), expected) << name;
+    std::string inPlace = page;
+    normaliseSourceInPlace(inPlace);
+    EXPECT_EQ(inPlace, expected) << name;
   }
 }
 
