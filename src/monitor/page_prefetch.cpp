@@ -15,7 +15,10 @@ PrefetchLimits atLeastOneFetch(PrefetchLimits limits) {
 }  // namespace
 
 PagePrefetch::PagePrefetch(std::vector<PlanAddress> plans, Fetch fetch, PrefetchLimits limits)
-    : fetch_(std::move(fetch)), limits_(atLeastOneFetch(limits)), random_(std::random_device{}()) {
+    : fetch_(std::move(fetch)),
+      limits_(atLeastOneFetch(limits)),
+      random_(std::random_device{}()),
+      programStop_([this] { wakeFetchersOnStop(); }) {
   items_.reserve(plans.size());
   for (PlanAddress& plan : plans) {
     Item item;
@@ -37,6 +40,7 @@ PagePrefetch::~PagePrefetch() {
     }
   }
   closing_.cancel();
+  wakeFetchers(Wake::All);
   for (const CancelFlagPtr& flag : flags) flag->cancel();
   for (std::thread& thread : threads_) thread.join();
 }
@@ -63,7 +67,7 @@ std::optional<PlanPage> PagePrefetch::await(int planId) {
     cancelled = forget(index);
   }
   if (cancelled) cancelled->cancel();
-  noteChange();
+  wakeFetchers(Wake::One);
   return page;
 }
 
@@ -74,7 +78,7 @@ void PagePrefetch::drop(int planId) {
     if (const std::optional<std::size_t> index = indexOf(planId)) cancelled = forget(*index);
   }
   if (cancelled) cancelled->cancel();
-  noteChange();
+  noteDropped();
 }
 
 void PagePrefetch::keepOnly(int planId) {
@@ -87,7 +91,7 @@ void PagePrefetch::keepOnly(int planId) {
     }
   }
   for (const CancelFlagPtr& flag : flags) flag->cancel();
-  noteChange();
+  noteDropped();
 }
 
 void PagePrefetch::runFetches() {
@@ -100,14 +104,15 @@ void PagePrefetch::runFetches() {
       continue;
     }
     if (!anyQueued()) return;
-    const std::uint64_t seen = changes_;
-    lock.unlock();
-    threadPump().waitUntil([this, seen] { return changedSince(seen); }, wakeAt);
-    lock.lock();
+    // The fetchers sleep apart from the program's other waits: a fetch that ends wakes its
+    // awaiting worker, not every idle fetcher.
+    fetchersWake_.wait_until(lock, std::min(wakeAt, SteadyClock::now() + kLongestUnwokenSleep));
   }
 }
 
 void PagePrefetch::fetchItem(std::size_t index, std::unique_lock<std::mutex>& lock) {
+  // Another fetch may be startable too: one more fetcher looks, and so on down the line.
+  fetchersWake_.notify_one();
   Item& item = items_[index];
   item.stage = Stage::Running;
   hosts_[item.host].fetching = index;
@@ -127,7 +132,6 @@ void PagePrefetch::fetchItem(std::size_t index, std::unique_lock<std::mutex>& lo
     item.page = std::move(page);
     releaseHost(index);
   }
-  ++changes_;
   lock.unlock();
   wakeAllWaits();
   lock.lock();
@@ -158,18 +162,12 @@ bool PagePrefetch::anyQueued() const {
                      [](const Item& item) { return item.stage == Stage::Queued; });
 }
 
-bool PagePrefetch::changedSince(std::uint64_t seen) {
-  std::lock_guard lock(mutex_);
-  return changes_ != seen;
-}
-
 CancelFlagPtr PagePrefetch::forget(std::size_t index) {
   Item& item = items_[index];
   const Stage was = item.stage;
   item.stage = Stage::Gone;
   item.page.reset();
   while (head_ < items_.size() && items_[head_].stage == Stage::Gone) ++head_;
-  ++changes_;
   if (was != Stage::Running) return nullptr;
   releaseHost(index);
   return item.flag;
@@ -196,11 +194,22 @@ std::optional<std::size_t> PagePrefetch::indexOf(int planId) const {
   return std::nullopt;
 }
 
-void PagePrefetch::noteChange() {
-  {
-    std::lock_guard lock(mutex_);
-    ++changes_;
-  }
+void PagePrefetch::wakeFetchers(Wake which) {
+  // Under the lock: a fetcher between its look and its sleep would miss the call otherwise.
+  std::lock_guard lock(mutex_);
+  if (which == Wake::All)
+    fetchersWake_.notify_all();
+  else
+    fetchersWake_.notify_one();
+}
+
+void PagePrefetch::wakeFetchersOnStop() {
+  if (programStopping()) wakeFetchers(Wake::All);
+}
+
+// A dropped plan's await ends, and its host and place ahead may serve other plans.
+void PagePrefetch::noteDropped() {
+  wakeFetchers(Wake::All);
   wakeAllWaits();
 }
 

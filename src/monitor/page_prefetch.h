@@ -21,10 +21,13 @@
 //   threads, several at once for different hosts.
 // - The destructor drops every plan and joins the threads; once the program stops, no new
 //   fetch starts.
+// - Idle fetch threads sleep on the prefetch's own condition, so the end of a fetch wakes the
+//   plan's awaiting worker and not them; a drop, an await and the program's stop wake them.
 // Thread safety: every member may be called from any thread.
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -68,6 +71,7 @@ class PagePrefetch {
 
  private:
   enum class Stage { Queued, Running, Done, Gone };
+  enum class Wake { One, All };
   struct Item {
     int planId = 0;
     std::string host;
@@ -84,25 +88,27 @@ class PagePrefetch {
   void fetchItem(std::size_t index, std::unique_lock<std::mutex>& lock);
   std::optional<std::size_t> nextToStart(Deadline now, Deadline& wakeAt);
   bool anyQueued() const;
-  bool changedSince(std::uint64_t seen);
   // Under the lock: marks the item gone and hands back its flag when a fetch is to be
   // cancelled; the host is free again at once (after its gap), not when the transfer notices.
   CancelFlagPtr forget(std::size_t index);
   void releaseHost(std::size_t index);
   std::chrono::milliseconds gapWithJitter();
   std::optional<std::size_t> indexOf(int planId) const;
-  void noteChange();
+  void wakeFetchers(Wake which);
+  void wakeFetchersOnStop();
+  void noteDropped();
 
   const Fetch fetch_;
   const PrefetchLimits limits_;
   std::mutex mutex_;
   std::vector<Item> items_;  // never resized after construction
   std::map<std::string, Host> hosts_;
-  std::size_t head_ = 0;     // the first item not gone
-  std::size_t running_ = 0;  // fetches under way, dropped ones included
-  std::uint64_t changes_ = 0;
+  std::size_t head_ = 0;                  // the first item not gone
+  std::size_t running_ = 0;               // fetches under way, dropped ones included
+  std::condition_variable fetchersWake_;  // idle fetchers sleep here, under mutex_
   std::minstd_rand random_;
   CancelFlag closing_;
+  WakeHook programStop_;  // after what it touches: it may be called from the first moment
   std::vector<std::thread> threads_;
 };
 
