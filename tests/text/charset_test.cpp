@@ -17,6 +17,19 @@ TEST(Charset, RoundTripsChineseThroughUtf8) {
   EXPECT_EQ(utf8ToGbk(utf8), gbk);
 }
 
+// ASCII is copied eight bytes at a time: a character past ASCII at every place of a word, and
+// runs shorter and longer than one, come through whole both ways.
+TEST(Charset, AsciiRunsOfEveryLengthAroundAChineseCharacter) {
+  for (std::size_t before = 0; before <= 17; ++before) {
+    for (std::size_t after : {0, 1, 7, 8, 9}) {
+      const std::string gbk = std::string(before, 'a') + "中" + std::string(after, 'b');
+      const std::string utf8 = std::string(before, 'a') + "\xE4\xB8\xAD" + std::string(after, 'b');
+      EXPECT_EQ(gbkToUtf8(gbk), utf8) << before << " " << after;
+      EXPECT_EQ(utf8ToGbk(utf8), gbk) << before << " " << after;
+    }
+  }
+}
+
 TEST(Charset, EuroSignSitsAt0x80) {
   EXPECT_EQ(utf8ToGbk("\xE2\x82\xAC"), "\x80");
   EXPECT_EQ(gbkToUtf8("\x80"), "\xE2\x82\xAC");
