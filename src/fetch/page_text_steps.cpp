@@ -41,15 +41,34 @@ bool startsWithIgnoringCase(std::string_view text, std::string_view word) {
   return true;
 }
 
-// The page holds `type="password"` or `type=password`, ASCII case ignored: the page is
-// searched once for "type=", and the value after each is read for either form.
+constexpr std::string_view kType = "type=";
+
+// `type="password"` or `type=password` at `at`, ASCII case ignored, whatever the characters.
+bool passwordTypeAt(std::string_view page, std::size_t at) {
+  if (!startsWithIgnoringCase(page.substr(at), kType)) return false;
+  const std::string_view value = page.substr(at + kType.size());
+  return startsWithIgnoringCase(value, "\"password\"") || startsWithIgnoringCase(value, "password");
+}
+
+// Whether the bytes of a password type are anywhere, looked for through the "y" of "type":
+// in pages a byte many times rarer than "=", the only other byte of it that is no letter.
+bool holdsPasswordTypeBytes(std::string_view page) {
+  for (const char y : {'y', 'Y'}) {
+    for (std::size_t at = page.find(y, 1); at != std::string_view::npos; at = page.find(y, at + 1)) {
+      if (passwordTypeAt(page, at - 1)) return true;
+    }
+  }
+  return false;
+}
+
+// The page holds `type="password"` or `type=password`, ASCII case ignored, at a character
+// start. Most pages hold neither anywhere, which their bytes tell; otherwise every "type=" is
+// looked at once for either value after it.
 bool holdsPasswordForm(std::string_view page) {
-  constexpr std::string_view kType = "type=";
+  if (!holdsPasswordTypeBytes(page)) return false;
   for (std::size_t at = gbkFind(page, kType, 0, Case::Ignore); at != std::string_view::npos;
        at = gbkFind(page, kType, at + kType.size(), Case::Ignore)) {
-    const std::string_view value = page.substr(at + kType.size());
-    if (startsWithIgnoringCase(value, "\"password\"") || startsWithIgnoringCase(value, "password"))
-      return true;
+    if (passwordTypeAt(page, at)) return true;
   }
   return false;
 }
