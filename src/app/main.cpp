@@ -9,6 +9,7 @@
 #include "app/termination_signals.h"
 #include "app/x11_platform.h"
 #include "base/clock.h"
+#include "base/memory_reuse.h"
 #include "base/program_dir.h"
 #include "monitor/program_state.h"
 #include "notify/reminder_channels.h"
@@ -59,6 +60,7 @@ void chooseProgramDirs(const QStringList& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  zorvqi::keepFreedMemoryForReuse();
   // Asked from a terminal, the program answers there instead of opening its window.
   if (asksForHelp(argc, argv)) {
     std::fputs(kUsage, stdout);

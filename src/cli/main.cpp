@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/memory_reuse.h"
 #include "base/program_dir.h"
 #include "cli/command.h"
 #include "monitor/program_state.h"
@@ -72,5 +73,6 @@ int runMain(int argc, char** argv) {
 }  // namespace zorvqi::cli
 
 int main(int argc, char** argv) {
+  zorvqi::keepFreedMemoryForReuse();
   return zorvqi::cli::runMain(argc, argv);
 }

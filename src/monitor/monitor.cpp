@@ -1,6 +1,7 @@
 #include "monitor/monitor.h"
 
 #include "base/event_pump.h"
+#include "base/memory_reuse.h"
 #include "base/program_dir.h"
 #include "text/number.h"
 
@@ -69,7 +70,10 @@ void Monitor::toggleMonitor(const std::string& intervalText) {
 void Monitor::fetchAllNow() {
   view_.ensurePopupWindow();
   const Selection selection = running() ? Selection::Unchecked : Selection::All;
-  startThread(std::make_shared<CancelFlag>(), [this, selection] { runRounds(selection, 0, false); });
+  startThread(std::make_shared<CancelFlag>(), [this, selection] {
+    runRounds(selection, 0, false);
+    giveBackFreedMemory();
+  });
 }
 
 RoundsEnd Monitor::runRounds(Selection selection, int intervalSeconds, bool repeat) {
@@ -85,6 +89,7 @@ RoundsEnd Monitor::runRounds(Selection selection, int intervalSeconds, bool repe
     if (!roundEnd) return RoundsEnd::Stopped;
     end = *roundEnd;
     if (repeat) {
+      giveBackFreedMemory();
       const WaitResult paused =
           pauseFor(std::chrono::milliseconds(static_cast<long long>(intervalSeconds) * 1000));
       if (paused != WaitResult::TimedOut) return RoundsEnd::Stopped;
