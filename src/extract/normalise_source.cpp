@@ -72,29 +72,29 @@ constexpr std::uint64_t stepBytes(std::uint64_t word) {
   return bytesBetween(word, '\t', '\r') | bytesBetween(word, ' ', ' ') | bytesBetween(word, '&', '\'');
 }
 
-// The byte offset in a word, as loaded from memory, of the lowest-addressed byte in `found`.
-int firstByteOf(std::uint64_t found) {
-  if constexpr (std::endian::native == std::endian::little) return std::countr_zero(found) / 8;
-  return std::countl_zero(found) / 8;
+// Eight bytes from `at`, the first in the lowest byte of the word.
+std::uint64_t wordAt(const char* at) {
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
 }
 
-// The first byte at or after `at` that one of the steps looks at, eight bytes at a time.
-const char* nextStepByte(const char* at, const char* end) {
-  for (; end - at >= 8; at += 8) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    if (const std::uint64_t found = stepBytes(word)) return at + firstByteOf(found);
-  }
-  while (at < end && classOf(*at) == kPlain) ++at;
-  return at;
+bool isLoneSpace(const char* at, const char* end) {
+  return *at == ' ' && (at + 1 == end || classOf(at[1]) != kWhiteSpace);
 }
 
-// Where the bytes copied as they are end: a lone space between other bytes (the most common
-// white space in markup) stays as it is, so it does not end them.
+// Where the bytes copied as they are end: at the first byte one of the steps looks at, except
+// a lone space between other bytes (the most common white space in markup), which stays as it
+// is. Eight bytes are looked at a time, as long as the byte after them can be read too.
 const char* plainRunEnd(const char* at, const char* end) {
-  for (at = nextStepByte(at, end); at < end && *at == ' '; at = nextStepByte(at + 1, end)) {
-    if (at + 1 < end && classOf(at[1]) == kWhiteSpace) break;
+  for (; end - at > 8; at += 8) {
+    for (std::uint64_t found = stepBytes(wordAt(at)); found != 0; found &= found - 1) {
+      const char* step = at + std::countr_zero(found) / 8;
+      if (!isLoneSpace(step, end)) return step;
+    }
   }
+  while (at < end && (classOf(*at) == kPlain || isLoneSpace(at, end))) ++at;
   return at;
 }
 
