@@ -194,11 +194,23 @@ std::size_t CurlTransfer::onBody(char* data, std::size_t size, std::size_t count
   auto* transfer = static_cast<CurlTransfer*>(self);
   const std::size_t length = size * count;
   transfer->receivedBytes_ += length;
+  if (transfer->body_.empty()) transfer->reserveAnnouncedBody();
   const std::size_t room = transfer->limits_.maxBodyBytes - transfer->body_.size();
   transfer->body_.append(data, std::min(length, room));
   if (length <= room) return length;
   transfer->capped_ = true;
   return 0;  // ends the transfer; what fitted under the cap is kept
+}
+
+// A body of announced length is taken into one buffer instead of one grown and copied as it
+// comes. What the length announces is only believed up to the body cap and 16 MiB.
+void CurlTransfer::reserveAnnouncedBody() {
+  curl_off_t announced = -1;
+  if (curl_easy_getinfo(handle_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK ||
+      announced <= 0)
+    return;
+  constexpr std::size_t kLargestReserve = 16 * 1024 * 1024;
+  body_.reserve(std::min({static_cast<std::size_t>(announced), limits_.maxBodyBytes, kLargestReserve}));
 }
 
 std::size_t CurlTransfer::onHeader(char* data, std::size_t size, std::size_t count, void* self) {

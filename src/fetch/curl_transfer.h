@@ -105,6 +105,7 @@ class CurlTransfer {
   TransferOutcome perform(const FetchLimits& limits);
 
  private:
+  void reserveAnnouncedBody();
   static std::size_t onBody(char* data, std::size_t size, std::size_t count, void* self);
   static std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* self);
   void noteHeaderLine(std::string_view line);
