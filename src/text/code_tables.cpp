@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 namespace zorvqi {
@@ -14,7 +15,22 @@ bool isSurrogate(char32_t c) {
 
 // The bytes `cd` (from glibc's WCHAR_T: UCS-4 in host order) writes for one character; empty
 // when it cannot write it.
-std::string encodeOne(iconv_t cd, char32_t c) {
+// One character's code, held in place: the tables ask for 65,000 of them.
+struct Code {
+  std::array<char, 4> bytes{};
+  std::uint8_t length = 0;  // 0: no code
+
+  static Code of(std::string_view text) {
+    Code code;
+    if (text.size() > code.bytes.size()) return code;  // no character of ours takes more
+    std::copy(text.begin(), text.end(), code.bytes.begin());
+    code.length = static_cast<std::uint8_t>(text.size());
+    return code;
+  }
+  std::string_view view() const { return {bytes.data(), length}; }
+};
+
+Code encodeOne(iconv_t cd, char32_t c) {
   auto wide = static_cast<std::uint32_t>(c);
   char out[8];
   char* inPtr = reinterpret_cast<char*>(&wide);
@@ -22,7 +38,7 @@ std::string encodeOne(iconv_t cd, char32_t c) {
   std::size_t inLeft = sizeof wide, outLeft = sizeof out;
   iconv(cd, nullptr, nullptr, nullptr, nullptr);
   if (iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return {};
-  return std::string(out, sizeof out - outLeft);
+  return Code::of(std::string_view(out, sizeof out - outLeft));
 }
 
 // The one character `cd` reads from all of `size` bytes; 0 when it reads none or more.
@@ -88,20 +104,20 @@ class BulkConverter {
 };
 
 // The code `cd` writes for each of `chars` (empty when it cannot write one).
-std::vector<std::string> encodeAll(iconv_t cd, const std::vector<char32_t>& chars) {
+std::vector<Code> encodeAll(iconv_t cd, const std::vector<char32_t>& chars) {
   std::string input;
   input.reserve(chars.size() * 4);
   for (char32_t c : chars) {
     const auto wide = static_cast<std::uint32_t>(c);
     input.append(reinterpret_cast<const char*>(&wide), sizeof wide);
   }
-  std::vector<std::string> codes(chars.size());
+  std::vector<Code> codes(chars.size());
   BulkConverter(cd, 4).convert(input, [&](std::size_t first, std::size_t units, std::string_view output) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(output.data());
     std::size_t at = 0, unit = 0;
     for (; unit < units && at < output.size(); ++unit) {
       const std::size_t length = std::min(codeLengthAt(bytes + at, output.size() - at), output.size() - at);
-      codes[first + unit].assign(output.substr(at, length));
+      codes[first + unit] = Code::of(output.substr(at, length));
       at += length;
     }
     if (unit == units && at == output.size()) return;
@@ -128,7 +144,7 @@ std::vector<char32_t> decodeAllPairs(iconv_t cd, const std::vector<std::uint16_t
   return chars;
 }
 
-std::uint16_t pairCode(const std::string& bytes) {
+std::uint16_t pairCode(std::string_view bytes) {
   return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[0]) << 8 |
                                     static_cast<unsigned char>(bytes[1]));
 }
@@ -140,7 +156,7 @@ bool isDigit(unsigned char byte) {
   return byte >= 0x30 && byte <= 0x39;
 }
 
-bool hasFourByteShape(const std::string& bytes) {
+bool hasFourByteShape(std::string_view bytes) {
   const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
   return bytes.size() == 4 && isLead(b[0]) && isDigit(b[1]) && isLead(b[2]) && isDigit(b[3]);
 }
@@ -166,19 +182,18 @@ std::vector<std::uint16_t> allPairs() {
   return pairs;
 }
 
-std::vector<std::string> encodeOneByOne(iconv_t cd, const std::vector<char32_t>& chars) {
-  std::vector<std::string> codes;
+std::vector<Code> encodeOneByOne(iconv_t cd, const std::vector<char32_t>& chars) {
+  std::vector<Code> codes;
   codes.reserve(chars.size());
   for (char32_t c : chars) codes.push_back(encodeOne(cd, c));
   return codes;
 }
 
 // The codes `charset` gives each of `chars`.
-std::vector<std::string> encodeEach(const char* charset, const std::vector<char32_t>& chars, TableBuild how) {
+std::vector<Code> encodeEach(const char* charset, const std::vector<char32_t>& chars, TableBuild how) {
   // WCHAR_T is glibc's own form: its converters from it take one step, from UTF-32 two.
   iconv_t cd = iconv_open(charset, "WCHAR_T");
-  std::vector<std::string> codes =
-      how == TableBuild::InRuns ? encodeAll(cd, chars) : encodeOneByOne(cd, chars);
+  std::vector<Code> codes = how == TableBuild::InRuns ? encodeAll(cd, chars) : encodeOneByOne(cd, chars);
   iconv_close(cd);
   return codes;
 }
@@ -197,9 +212,9 @@ std::vector<char32_t> decodeEachPair(iconv_t cd, const std::vector<std::uint16_t
 void fillCodePage936(CodeTables& t, TableBuild how) {
   iconv_t decoder = iconv_open("UTF-32LE", "CP936");
   const std::vector<char32_t> chars = charactersFrom(1);
-  const std::vector<std::string> codes = encodeEach("CP936", chars, how);
+  const std::vector<Code> codes = encodeEach("CP936", chars, how);
   for (std::size_t i = 0; i < chars.size(); ++i) {
-    const std::string& code = codes[i];
+    const std::string_view code = codes[i].view();
     if (code.size() == 1) t.toShortCode[chars[i]] = static_cast<unsigned char>(code[0]);
     if (code.size() == 2) t.toShortCode[chars[i]] = pairCode(code);
   }
@@ -221,10 +236,10 @@ void fillGb18030(CodeTables& t, TableBuild how) {
   for (char32_t c : charactersFrom(0x80)) {
     if (t.toShortCode[c] == 0) lacking.push_back(c);
   }
-  const std::vector<std::string> codes = encodeEach("GB18030", lacking, how);
+  const std::vector<Code> codes = encodeEach("GB18030", lacking, how);
   for (std::size_t i = 0; i < lacking.size(); ++i) {
     const char32_t c = lacking[i];
-    const std::string& code = codes[i];
+    const std::string_view code = codes[i].view();
     if (hasFourByteShape(code)) {
       const std::uint32_t index = fourByteIndex(reinterpret_cast<const unsigned char*>(code.data()));
       if (index >= kBmpFourByteEnd) continue;
