@@ -47,7 +47,7 @@ namespace zorvqi {
 
 struct PrefetchLimits {
   std::size_t maxFetches = 16;
-  std::size_t maxAhead = 32;
+  std::size_t maxAhead = 16;
   std::chrono::milliseconds hostGap{1000};
 };
 
