@@ -1,6 +1,8 @@
 #include "extract/compose_field.h"
 
+#include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include "text/gbk_string.h"
 
@@ -34,15 +36,76 @@ void replaceReference(std::string_view text, std::string_view reference, std::st
   out.append(text.substr(runStart));
 }
 
+struct Reference {
+  std::string_view token;  // "[n]"
+  std::string_view field;  // what replaces it
+};
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A field no replacement can make part of a new "[n]": ASCII without brackets.
+bool isPlainField(std::string_view field) {
+  for (char c : field) {
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '[' || c == ']') return false;
+  }
+  return true;
+}
+
+const Reference* referenceAt(std::string_view text, std::size_t pos, const Reference* references, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (text.substr(pos, references[i].token.size()) == references[i].token) return &references[i];
+  }
+  return nullptr;
+}
+
+// The template with its references replaced in one walk, which is what replacing them one
+// after the other in the text so far gives when no replacement can make a new reference: the
+// template is ASCII, the fields are plain, and no reference has a "]" or a digit just after it
+// (a new "[n]" would hold a field and end in "]" over nothing but digits after it). Nothing
+// when the template is not of that kind.
+std::optional<std::string> composedInOneWalk(std::string_view text, const Reference* references, int count) {
+  std::size_t length = text.size();
+  for (int i = 0; i < count; ++i) {
+    if (!isPlainField(references[i].field)) return std::nullopt;
+    length += references[i].field.size();
+  }
+  std::string out;
+  out.reserve(length);
+  std::size_t runStart = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++pos) {
+    if (static_cast<unsigned char>(text[pos]) >= 0x80) return std::nullopt;
+    if (text[pos] != '[') continue;
+    const Reference* reference = referenceAt(text, pos, references, count);
+    if (!reference) continue;
+    const std::size_t after = pos + reference->token.size();
+    if (after < text.size() && (text[after] == ']' || isDigit(text[after]))) return std::nullopt;
+    out.append(text.substr(runStart, pos - runStart));
+    out.append(reference->field);
+    runStart = after;
+    pos = after - 1;
+  }
+  out.append(text.substr(runStart));
+  return out;
+}
+
 }  // namespace
 
 std::string composeField(std::string_view templateText, const TemplateRefs& refs, const Match& match) {
+  const int count = std::min(refs.count, static_cast<int>(refs.fields.size()));
+  char buffers[3][16];
+  Reference references[3];
+  for (int i = 0; i < count; ++i) {
+    const int field = refs.fields[static_cast<std::size_t>(i)];
+    references[i] = Reference{referenceText(field, buffers[i]), match.field(field)};
+  }
+  if (std::optional<std::string> composed = composedInOneWalk(templateText, references, count))
+    return *composed;
   std::string text(templateText);
   std::string replaced;
-  for (int i = 0; i < refs.count && i < static_cast<int>(refs.fields.size()); ++i) {
-    const int field = refs.fields[static_cast<std::size_t>(i)];
-    char buffer[16];
-    replaceReference(text, referenceText(field, buffer), match.field(field), replaced);
+  for (int i = 0; i < count; ++i) {
+    replaceReference(text, references[i].token, references[i].field, replaced);
     text.swap(replaced);
   }
   return text;
