@@ -284,8 +284,12 @@ class WorkerRun {
   // (or dropped by the keyword rules). An address that failed to store never enters it.
   void rememberAddress(std::string address, bool isNewOne) {
     if (compareIdMode()) return;
+    if (!isNewOne) {
+      if (reloaded_) seenThisRun_.insert(std::move(address));
+      return;
+    }
     if (reloaded_) seenThisRun_.insert(address);
-    if (isNewOne) newAddresses_.push_back(std::move(address));
+    newAddresses_.push_back(std::move(address));
   }
 
   void recordLatest(const Match& first) {
