@@ -90,7 +90,7 @@ int runExtractCommand(ProgramState& /*state*/, const Args& args) {
     printError(kNoMatchMessage);
     return kExitFailed;
   }
-  for (const Match& match : found.matches) printRow(match.fields);
+  for (const Match& match : found.matches) printRow(match.fieldTexts());
   if (found.capped) printError(kTooManyMatchesMessage);
   return kExitDone;
 }

@@ -33,8 +33,8 @@ Region refused(RegionStatus status) {
   return Region{status, {}};
 }
 
-std::string decodedIfAsked(int mode, const std::string& text) {
-  return mode > 0 ? decodeText(mode, text) : text;
+std::string decodedIfAsked(int mode, std::string_view text) {
+  return mode > 0 ? decodeText(mode, text) : std::string(text);
 }
 
 }  // namespace
@@ -101,7 +101,7 @@ ArticleFields liveArticle(const ArticleRule& rule, const Match& match) {
 }
 
 std::vector<std::string> ruleTestCells(const Match& match, int titleField, int decodeMode) {
-  std::vector<std::string> cells = match.fields;
+  std::vector<std::string> cells = match.fieldTexts();
   if (titleField >= 0 && titleField < static_cast<int>(cells.size())) {
     std::string& title = cells[static_cast<std::size_t>(titleField)];
     title = decodedIfAsked(decodeMode, title);

@@ -36,13 +36,17 @@ std::optional<Rule> compileRule(const std::string& expression) {
   }
 }
 
-// Each field in one copy (sub_match::str appends byte by byte).
+// The fields' texts in one buffer of the size they need (sub_match::str appends byte by byte).
 Match copyFields(const boost::cmatch& found) {
+  std::size_t bytes = 0;
+  for (const boost::csub_match& group : found)
+    bytes += group.matched ? static_cast<std::size_t>(group.length()) : 0;
   Match match;
-  match.fields.reserve(found.size());
-  for (const boost::csub_match& group : found) {
-    match.fields.emplace_back(group.matched ? std::string(group.first, group.second) : std::string());
-  }
+  match.reserveText(bytes);
+  for (const boost::csub_match& group : found)
+    match.addField(group.matched
+                       ? std::string_view(group.first, static_cast<std::size_t>(group.second - group.first))
+                       : std::string_view());
   return match;
 }
 
@@ -77,10 +81,27 @@ bool collectMatches(const Rule& rule, std::string_view source, std::vector<Match
 
 }  // namespace
 
-const std::string& Match::field(int n) const {
-  static const std::string kNoField;
-  if (n < 0 || static_cast<std::size_t>(n) >= fields.size()) return kNoField;
-  return fields[static_cast<std::size_t>(n)];
+Match::Match(const std::vector<std::string>& fields) {
+  for (const std::string& text : fields) addField(text);
+}
+
+void Match::addField(std::string_view text) {
+  text_.append(text);
+  ends_.push_back(text_.size());
+}
+
+std::string_view Match::field(int n) const {
+  if (n < 0 || static_cast<std::size_t>(n) >= ends_.size()) return {};
+  const auto index = static_cast<std::size_t>(n);
+  const std::size_t start = index == 0 ? 0 : ends_[index - 1];
+  return std::string_view(text_).substr(start, ends_[index] - start);
+}
+
+std::vector<std::string> Match::fieldTexts() const {
+  std::vector<std::string> texts;
+  texts.reserve(ends_.size());
+  for (int n = 0; n <= groupCount(); ++n) texts.emplace_back(field(n));
+  return texts;
 }
 
 MatchList searchMatches(const std::string& expression, std::string_view source) {

@@ -12,24 +12,38 @@
 // "匹配数超过 100000，其余忽略") is what callers tell the user.
 // An expression that does not compile, or a search that Boost abandons (too complex, too
 // deep, out of memory), yields no match at all; the status says which. Nothing is thrown.
-// A match holds copies of its field texts 0..G (G: the number of capture groups); a group
-// that took no part has the empty text, and so does every number outside 0..G.
+// A match holds copies of its field texts 0..G (G: the number of capture groups), one after the
+// other in one buffer; a group that took no part has the empty text, and so does every number
+// outside 0..G.
 // Thread safety: pure functions; each call compiles its own expression.
 #pragma once
 
+#include <boost/container/small_vector.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace zorvqi {
 
-struct Match {
-  std::vector<std::string> fields;  // 0 is the whole match, n the n-th capture group
+class Match {
+ public:
+  Match() = default;
+  explicit Match(const std::vector<std::string>& fields);
+
+  // Adds the text of the next field (0 is the whole match, n the n-th capture group).
+  void addField(std::string_view text);
+  void reserveText(std::size_t bytes) { text_.reserve(bytes); }
 
   // The text of field n; empty for a number that names no group of the match.
-  const std::string& field(int n) const;
-  int groupCount() const { return static_cast<int>(fields.size()) - 1; }
+  std::string_view field(int n) const;
+  int groupCount() const { return static_cast<int>(ends_.size()) - 1; }
+  std::vector<std::string> fieldTexts() const;
+
+ private:
+  std::string text_;                                      // the fields' texts in order
+  boost::container::small_vector<std::size_t, 12> ends_;  // where each field's text ends
 };
 
 enum class MatchStatus { Searched, BadExpression, Abandoned };

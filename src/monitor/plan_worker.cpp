@@ -293,8 +293,8 @@ class WorkerRun {
   }
 
   void recordLatest(const Match& first) {
-    PlanLatest latest{plan_.id, first.field(plan_.titleField), articleAddress(articleRule_, first),
-                      nowText(TimeForm::Short), roundMax_};
+    PlanLatest latest{plan_.id, std::string(first.field(plan_.titleField)),
+                      articleAddress(articleRule_, first), nowText(TimeForm::Short), roundMax_};
     if (Status recorded = recordPlanLatest(database_, latest); !recorded) {
       if (!threadWorkAbandoned()) noteStoreFailure(recorded);
       return;

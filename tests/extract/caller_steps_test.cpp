@@ -139,9 +139,9 @@ TEST(CallerSteps, FieldNumbersOutsideTheMatchReadAsEmpty) {
 TEST(CallerSteps, RuleTestDecodesOnlyTheTitleColumn) {
   EXPECT_EQ(ruleTestCells(kMatch, 2, kDecodePercentGbk),
             (std::vector<std::string>{"whole", "9876543210123", "中", "%CE%C4"}));
-  EXPECT_EQ(ruleTestCells(kMatch, 2, 0), kMatch.fields);
-  EXPECT_EQ(ruleTestCells(kMatch, 7, kDecodePercentGbk), kMatch.fields);
-  EXPECT_EQ(ruleTestCells(kMatch, -1, kDecodePercentGbk), kMatch.fields);
+  EXPECT_EQ(ruleTestCells(kMatch, 2, 0), kMatch.fieldTexts());
+  EXPECT_EQ(ruleTestCells(kMatch, 7, kDecodePercentGbk), kMatch.fieldTexts());
+  EXPECT_EQ(ruleTestCells(kMatch, -1, kDecodePercentGbk), kMatch.fieldTexts());
 }
 
 }  // namespace

@@ -57,7 +57,8 @@ std::string composedOneAfterAnother(std::string text, const TemplateRefs& refs, 
     std::string out;
     std::size_t done = 0;
     for (std::size_t hit = text.find(token); hit != std::string::npos; hit = text.find(token, done)) {
-      out += text.substr(done, hit - done) + match.field(field);
+      out += text.substr(done, hit - done);
+      out += match.field(field);
       done = hit + token.size();
     }
     text = out + text.substr(done);

@@ -14,7 +14,7 @@ using Fields = std::vector<std::vector<std::string>>;
 
 Fields fieldsOf(const std::vector<Match>& matches) {
   Fields out;
-  for (const Match& match : matches) out.push_back(match.fields);
+  for (const Match& match : matches) out.push_back(match.fieldTexts());
   return out;
 }
 

@@ -43,9 +43,9 @@ void expectFixtureRows(const std::vector<Match>& matches) {
   };
   ASSERT_EQ(matches.size(), expected.size());
   for (std::size_t row = 0; row < expected.size(); ++row) {
-    ASSERT_EQ(matches[row].fields.size(), expected[row].size()) << "row " << row;
+    ASSERT_EQ(matches[row].fieldTexts().size(), expected[row].size()) << "row " << row;
     for (std::size_t cell = 0; cell < expected[row].size(); ++cell) {
-      EXPECT_EQ(gbkToUtf8(matches[row].fields[cell]), gbkToUtf8(expected[row][cell]))
+      EXPECT_EQ(gbkToUtf8(matches[row].field(static_cast<int>(cell))), gbkToUtf8(expected[row][cell]))
           << "row " << row << " cell " << cell;
     }
   }
