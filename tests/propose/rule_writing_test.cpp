@@ -166,8 +166,9 @@ TEST(PageAddress, TemplatesMakeEveryFormAbsolute) {
   for (const Case& c : cases) {
     EXPECT_EQ(addressForm(c.href), c.form) << c.href;
     EXPECT_EQ(templatePrefix(c.form, base), c.prefix) << c.href;
-    if (c.form != AddressForm::QueryOnly)
+    if (c.form != AddressForm::QueryOnly) {
       EXPECT_EQ(resolveAddress(base, c.href), std::string(c.prefix) + c.href) << c.href;
+    }
   }
   EXPECT_EQ(resolveAddress(base, "../a.php?x=1&amp;y=2#c"), "https://www.example.cn:8080/a.php?x=1&y=2");
 }
