@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <utility>
 
 #include "text/gbk_string.h"
 
@@ -101,7 +102,7 @@ std::string composeField(std::string_view templateText, const TemplateRefs& refs
     references[i] = Reference{referenceText(field, buffers[i]), match.field(field)};
   }
   if (std::optional<std::string> composed = composedInOneWalk(templateText, references, count))
-    return *composed;
+    return std::move(*composed);
   std::string text(templateText);
   std::string replaced;
   for (int i = 0; i < count; ++i) {
