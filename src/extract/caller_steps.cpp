@@ -29,8 +29,8 @@ bool cutsRegion(ExtractCaller caller, std::string_view startMarker, std::string_
   return caller != ExtractCaller::LiveFetch || startMarker != "NULL";
 }
 
-Region refused(RegionStatus status) {
-  return Region{status, {}};
+RegionView refused(RegionStatus status) {
+  return RegionView{status, {}};
 }
 
 std::string decodedIfAsked(int mode, std::string_view text) {
@@ -39,10 +39,8 @@ std::string decodedIfAsked(int mode, std::string_view text) {
 
 }  // namespace
 
-Region regionToMatch(ExtractCaller caller, std::string_view source, std::string_view startMarker,
-                     std::string_view endMarker) {
-  // Only the region is copied: the page is read where it lies unless it must be normalised.
-  std::string normalised;
+RegionView regionWhereItLies(ExtractCaller caller, std::string_view source, std::string_view startMarker,
+                             std::string_view endMarker, std::string& normalised) {
   std::string_view text = source;
   if (caller == ExtractCaller::RuleTest) {
     normalised = normaliseSource(source);
@@ -52,12 +50,18 @@ Region regionToMatch(ExtractCaller caller, std::string_view source, std::string_
   }
   if (text.empty()) return refused(RegionStatus::EmptySource);
   if (cutsRegion(caller, startMarker, endMarker)) {
-    std::string region = cutRegion(text, startMarker, endMarker);
+    const std::string_view region = regionBetween(text, startMarker, endMarker);
     if (region.empty()) return refused(RegionStatus::EmptyRegion);
-    return Region{RegionStatus::Ready, std::move(region)};
+    return RegionView{RegionStatus::Ready, region};
   }
-  if (caller == ExtractCaller::RuleTest) return Region{RegionStatus::Ready, std::move(normalised)};
-  return Region{RegionStatus::Ready, std::string(text)};
+  return RegionView{RegionStatus::Ready, text};
+}
+
+Region regionToMatch(ExtractCaller caller, std::string_view source, std::string_view startMarker,
+                     std::string_view endMarker) {
+  std::string normalised;
+  const RegionView region = regionWhereItLies(caller, source, startMarker, endMarker, normalised);
+  return Region{region.status, std::string(region.text)};
 }
 
 std::string_view failureMessage(ExtractCaller caller, RegionStatus status) {

@@ -36,9 +36,14 @@ MarkersFound markersIn(std::string_view source, std::string_view startMarker, st
 }
 
 std::string cutRegion(std::string_view source, std::string_view startMarker, std::string_view endMarker) {
+  return std::string(regionBetween(source, startMarker, endMarker));
+}
+
+std::string_view regionBetween(std::string_view source, std::string_view startMarker,
+                               std::string_view endMarker) {
   const MarkerPositions found = findMarkers(source, startMarker, endMarker);
   if (found.endAt == std::string_view::npos) return {};
-  return std::string(source.substr(found.regionAt, found.endAt - found.regionAt));
+  return source.substr(found.regionAt, found.endAt - found.regionAt);
 }
 
 }  // namespace zorvqi

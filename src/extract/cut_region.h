@@ -6,8 +6,9 @@
 // `cutRegion` gives the text strictly between the first occurrence of the start marker and the
 // first occurrence of the end marker after it (searched from the byte after the start marker's
 // end), case as written, stepping over GBK characters; it is empty when either marker is
-// missing or empty. `markersIn` says which of the two it found. Callers cut only when both
-// markers are set. The source is a normalised page. Thread safety: pure functions.
+// missing or empty; `regionBetween` gives the same text as a view of the source. `markersIn`
+// says which of the two it found. Callers cut only when both markers are set. The source is
+// a normalised page. Thread safety: pure functions.
 #pragma once
 
 #include <string>
@@ -24,5 +25,7 @@ struct MarkersFound {
 
 MarkersFound markersIn(std::string_view source, std::string_view startMarker, std::string_view endMarker);
 std::string cutRegion(std::string_view source, std::string_view startMarker, std::string_view endMarker);
+std::string_view regionBetween(std::string_view source, std::string_view startMarker,
+                               std::string_view endMarker);
 
 }  // namespace zorvqi

@@ -4,11 +4,12 @@ namespace zorvqi {
 
 PlanMatch matchPlan(ExtractCaller caller, const MatchRule& rule, std::string_view page) {
   PlanMatch result;
-  Region region = regionToMatch(caller, page, rule.startMarker, rule.endMarker);
+  std::string normalised;
+  const RegionView region = regionWhereItLies(caller, page, rule.startMarker, rule.endMarker, normalised);
   result.regionStatus = region.status;
   if (region.status != RegionStatus::Ready) return result;
-  result.region = std::move(region.text);
-  if (!rule.expression.empty()) result.found = searchMatches(std::string(rule.expression), result.region);
+  if (caller == ExtractCaller::RuleTest) result.region = std::string(region.text);
+  if (!rule.expression.empty()) result.found = searchMatches(std::string(rule.expression), region.text);
   return result;
 }
 

@@ -5,9 +5,10 @@
 // Contract: `matchPlan` takes the page as the caller got it and the plan's markers and rule
 // expression, finds the region the rule runs over as that caller does (`regionToMatch`,
 // which normalises for the rule test and refuses an empty source or region), and runs the
-// rule over it (`searchMatches`, with its cap). `regionStatus` says why there is no region;
-// `region` is the text matched (empty unless Ready); `found` is empty without a region, and
-// for an empty expression, which asks for the region alone.
+// rule over it (`searchMatches`, with its cap) where it lies in the page. `regionStatus` says
+// why there is no region; `region` is the text matched for the rule test, which shows it
+// (empty unless Ready, and for the other callers); `found` is empty without a region, and for
+// an empty expression, which asks for the region alone.
 // Thread safety: a pure function.
 #pragma once
 

@@ -10,11 +10,17 @@ constexpr std::string_view kPage =
     "<li><a href=\"/2\">二</a></li></ul>";
 constexpr std::string_view kRule = "<li><a href=\"(.*?)\">(.*?)</a></li>";
 
+// The worker's region is read where it lies in the page and not kept; the rule test keeps its
+// own to show.
 TEST(MatchPlan, MatchesOnlyTheRegionBetweenTheMarkers) {
   const PlanMatch matched = matchPlan(ExtractCaller::PlanWorker, {"<ul>", "</ul>", kRule}, kPage);
   ASSERT_EQ(matched.regionStatus, RegionStatus::Ready);
-  EXPECT_TRUE(matched.region.starts_with("<li>"));
+  EXPECT_TRUE(matched.region.empty());
+  const PlanMatch tested = matchPlan(ExtractCaller::RuleTest, {"<ul>", "</ul>", kRule}, kPage);
+  EXPECT_TRUE(tested.region.starts_with("<li>"));
+  EXPECT_TRUE(tested.region.ends_with("</li>"));
   ASSERT_EQ(matched.found.matches.size(), 2u);
+  ASSERT_EQ(tested.found.matches.size(), 2u);
   EXPECT_EQ(matched.found.matches[1].field(1), "/2");
   EXPECT_EQ(matched.found.matches[1].field(2), "二");
 }
