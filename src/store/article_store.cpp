@@ -1,5 +1,7 @@
 #include "store/article_store.h"
 
+#include <algorithm>
+
 #include "store/database.h"
 #include "text/number.h"
 
@@ -100,13 +102,9 @@ Status ensurePlanArticlesIndex(Database& database) {
 }
 
 Status newestAddresses(Database& database, int planId, int count, std::vector<std::string>& addresses) {
-  addresses.clear();
-  TextTable rows = database.queryTable("select url from info where planid=? order by id desc limit ?",
-                                       {std::int64_t{planId}, std::int64_t{count}});
-  if (!rows.ok) return Status::failure(rows.error);
-  addresses.reserve(rows.rows.size());
-  for (auto& row : rows.rows) addresses.push_back(row.empty() ? std::string() : std::move(row[0]));
-  return Status::success();
+  addresses.reserve(static_cast<std::size_t>(std::max(count, 0)));
+  return database.queryFirstColumn("select url from info where planid=? order by id desc limit ?",
+                                   {std::int64_t{planId}, std::int64_t{count}}, addresses);
 }
 
 }  // namespace zorvqi

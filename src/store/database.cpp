@@ -231,6 +231,22 @@ TextTable Database::queryTable(std::string_view sql, const std::vector<SqlValue>
   return table;
 }
 
+Status Database::queryFirstColumn(std::string_view sql, const std::vector<SqlValue>& values,
+                                  std::vector<std::string>& texts) {
+  texts.clear();
+  StoreLockHold hold(lock_);
+  Status ready = hold.held() ? usable() : Status::failure(kNotNow);
+  if (ready) ready = prepare(sql, values);
+  if (!ready) return ready;
+  int stepped = sqlite3_step(statement_);
+  for (; stepped == SQLITE_ROW; stepped = sqlite3_step(statement_))
+    texts.push_back(columnText(statement_, 0));
+  const Status result = stepped == SQLITE_DONE ? Status::success() : lastError();
+  if (!result) texts.clear();
+  finalize();
+  return result;
+}
+
 Status Database::countArticlesWithUrl(std::string_view url, int& count) {
   count = 0;
   StoreLockHold hold(lock_);

@@ -75,6 +75,10 @@ class Database {
   Status execStatement(std::string_view sql);
   // Steps a statement to its end and returns its rows; `columnCount` is known even without rows.
   TextTable queryTable(std::string_view sql, const std::vector<SqlValue>& values = {});
+  // Steps a statement to its end and gives the first column of its rows, into `texts` (empty
+  // when it fails): a long one-column list without a row object for each.
+  Status queryFirstColumn(std::string_view sql, const std::vector<SqlValue>& values,
+                          std::vector<std::string>& texts);
   // The number of stored articles whose address is `url` exactly, into `count` (0 when the
   // query fails).
   Status countArticlesWithUrl(std::string_view url, int& count);

@@ -69,6 +69,25 @@ TEST_F(StoreTest, QueryTableGivesTextsColumnsAndRowCount) {
   EXPECT_EQ(broken.rowCount(), 0);
 }
 
+// The first column of each row, as GBK, in order; nothing but the cause when it fails.
+TEST_F(StoreTest, QueryFirstColumnGivesTheFirstTextOfEachRow) {
+  openWith(testing::shippedSchema());
+  ASSERT_TRUE(
+      db.runStatement("insert into info(planid,url) values(7,'http://a/中'),(7,NULL),(8,'http://b/')"));
+  std::vector<std::string> texts{"left over"};
+  ASSERT_TRUE(db.queryFirstColumn("select url, title from info where planid=? order by id", {std::int64_t{7}},
+                                  texts));
+  EXPECT_EQ(texts, (std::vector<std::string>{"http://a/中", ""}));
+  ASSERT_TRUE(db.queryFirstColumn("select url from info where planid=?", {std::int64_t{9}}, texts));
+  EXPECT_TRUE(texts.empty());
+
+  texts = {"left over"};
+  const Status broken = db.queryFirstColumn("select url from nosuchtable", {}, texts);
+  EXPECT_FALSE(broken);
+  EXPECT_NE(broken.cause().find("nosuchtable"), std::string::npos) << broken.cause();
+  EXPECT_TRUE(texts.empty());
+}
+
 TEST_F(StoreTest, RunStatementRunsOnlyTheFirstStatementAndExecRunsAll) {
   openWith(testing::shippedSchema());
   EXPECT_TRUE(db.runStatement("insert into info(title) values('a'); insert into info(title) values('b')"));
