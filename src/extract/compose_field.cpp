@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -66,28 +68,46 @@ const Reference* referenceAt(std::string_view text, std::size_t pos, const Refer
 // template is ASCII, the fields are plain, and no reference has a "]" or a digit just after it
 // (a new "[n]" would hold a field and end in "]" over nothing but digits after it). Nothing
 // when the template is not of that kind.
+bool isAscii(std::string_view text) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t pos = 0;
+  for (std::uint64_t word = 0; pos + sizeof word <= text.size(); pos += sizeof word) {
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if ((word & kHighBits) != 0) return false;
+  }
+  for (; pos < text.size(); ++pos) {
+    if (static_cast<unsigned char>(text[pos]) >= 0x80) return false;
+  }
+  return true;
+}
+
+char* copied(std::string_view text, char* to) {
+  std::memcpy(to, text.data(), text.size());
+  return to + text.size();
+}
+
 std::optional<std::string> composedInOneWalk(std::string_view text, const Reference* references, int count) {
-  std::size_t length = text.size();
+  if (!isAscii(text)) return std::nullopt;
+  std::size_t longest = text.size();
   for (int i = 0; i < count; ++i) {
     if (!isPlainField(references[i].field)) return std::nullopt;
-    length += references[i].field.size();
+    longest += references[i].field.size();
   }
-  std::string out;
-  out.reserve(length);
+  std::string out(longest, '\0');
+  char* to = out.data();
   std::size_t runStart = 0;
-  for (std::size_t pos = 0; pos < text.size(); ++pos) {
-    if (static_cast<unsigned char>(text[pos]) >= 0x80) return std::nullopt;
-    if (text[pos] != '[') continue;
+  for (std::size_t pos = text.find('['); pos != std::string_view::npos; pos = text.find('[', pos + 1)) {
     const Reference* reference = referenceAt(text, pos, references, count);
     if (!reference) continue;
     const std::size_t after = pos + reference->token.size();
     if (after < text.size() && (text[after] == ']' || isDigit(text[after]))) return std::nullopt;
-    out.append(text.substr(runStart, pos - runStart));
-    out.append(reference->field);
+    to = copied(text.substr(runStart, pos - runStart), to);
+    to = copied(reference->field, to);
     runStart = after;
     pos = after - 1;
   }
-  out.append(text.substr(runStart));
+  to = copied(text.substr(runStart), to);
+  out.resize(static_cast<std::size_t>(to - out.data()));
   return out;
 }
 
