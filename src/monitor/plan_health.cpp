@@ -115,10 +115,20 @@ PlanHealthKeeper::~PlanHealthKeeper() {
 
 std::optional<PlanHealth> PlanHealthKeeper::currentRow(int planId) {
   if (const auto kept = unwritten_.find(planId); kept != unwritten_.end()) return kept->second;
-  std::optional<PlanHealth> stored = readPlanHealth(database_, planId);
+  std::optional<PlanHealth> stored = storedRow(planId);
   if (const auto seen = lastOkSeen_.find(planId); stored && seen != lastOkSeen_.end())
     stored->lastOk = seen->second;
   return stored;
+}
+
+std::optional<PlanHealth> PlanHealthKeeper::storedRow(int planId) {
+  if (!stored_) {
+    stored_.emplace();
+    for (PlanHealth& row : readAllPlanHealth(database_)) (*stored_)[row.planId] = std::move(row);
+  }
+  const auto found = stored_->find(planId);
+  if (found == stored_->end()) return std::nullopt;
+  return found->second;
 }
 
 HealthStep PlanHealthKeeper::recordRun(int planId, const RunHealth& run, int tellAfter) {
@@ -152,6 +162,7 @@ Status PlanHealthKeeper::writeRows(bool withLastOkSeen) {
       if (std::optional<PlanHealth> row = currentRow(planId)) rows.push_back(std::move(*row));
     }
   }
+  stored_.reset();
   if (rows.empty()) return Status::success();
   Status written = writePlanHealthRows(database_, rows);
   if (written) {

@@ -87,6 +87,10 @@ class PlanHealthKeeper {
   // The row as it stands now: the one kept unwritten, else the stored one with the last ok
   // run this keeper saw.
   std::optional<PlanHealth> currentRow(int planId);
+  // The stored row: all rows are read in one statement when first asked for, and read again
+  // after rows are written (each round's end), so a round asks the store once, not at every
+  // step of every plan.
+  std::optional<PlanHealth> storedRow(int planId);
   // The kept rows, and with `withLastOkSeen` the stored rows carrying a later last ok run,
   // in one transaction.
   Status writeRows(bool withLastOkSeen);
@@ -95,6 +99,7 @@ class PlanHealthKeeper {
   std::mutex recording_;
   std::map<int, PlanHealth> unwritten_;
   std::map<int, std::string> lastOkSeen_;  // rows whose last ok run is later than the stored one
+  std::optional<std::map<int, PlanHealth>> stored_;
 };
 
 }  // namespace zorvqi

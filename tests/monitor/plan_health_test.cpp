@@ -265,5 +265,15 @@ TEST_F(PlanHealthKeeperTest, TheLastOkRunSeenIsWrittenAtTheEnd) {
   EXPECT_EQ(storedLastOk(2), "2024-3-5 10:1:0");
 }
 
+// The keeper reads the stored rows once a round, all together; a row changed in the store by
+// anyone else is read at the next round, after the round's end has written the changes.
+TEST_F(PlanHealthKeeperTest, StoredRowsAreReadAgainEachRound) {
+  recordAt(1, 1, failing("a"));
+  ASSERT_TRUE(keeper.writeChanges());
+  ASSERT_TRUE(writePlanHealth(db, {1, "http-429", "HTTP 429", "", 5, "", clockSeconds(clock.now()) + 600}));
+  EXPECT_TRUE(keeper.waitingUntil(1));  // a new round: read anew
+  EXPECT_EQ(recordAt(2, 1, failing("a")).after.failingRuns, 6);
+}
+
 }  // namespace
 }  // namespace zorvqi

@@ -211,7 +211,7 @@ TEST_F(PlanWorkerTest, APlanWhoseSiteAskedToWaitIsNotRun) {
   ASSERT_TRUE(writePlanHealth(db, {1, "http-429", "HTTP 429", "", 1, "", later}));
   EXPECT_EQ(runPlanWorker(plan, state, view).outcome, PlanOutcome::Waiting);
   EXPECT_TRUE(stored().empty());
-  ASSERT_TRUE(writePlanHealth(db, {1, "http-429", "HTTP 429", "", 1, "", 0}));
+  clock.set(LocalTime{2020, 5, 3, 9, 17, 6});  // the wait has run out
   EXPECT_EQ(runPlanWorker(plan, state, view).outcome, PlanOutcome::Read);
 }
 
