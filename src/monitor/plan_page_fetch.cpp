@@ -21,19 +21,22 @@ Status jarFailure(const Status& failed) {
   return Status::failure(std::string(kCookieJarFailedPrefix) + failed.cause());
 }
 
-void askOnlyIfChanged(PageRequest& request, Database& database, const Plan& plan) {
-  const PageValidators stored = readPageValidators(database, plan);
+PageValidators askOnlyIfChanged(PageRequest& request, Database& database, const Plan& plan) {
+  PageValidators stored = readPageValidators(database, plan);
   request.ifNoneMatch = stored.etag;
   request.ifModifiedSince = stored.lastModified;
+  return stored;
 }
 
 }  // namespace
 
 PlanPage fetchPlanPage(const Plan& plan, Database& database, const std::vector<std::string>& trustedHosts) {
   PageRequest request = planRequest(plan, trustedHosts);
-  if (!plan.options.render) askOnlyIfChanged(request, database, plan);
+  PageValidators asked;
+  if (!plan.options.render) asked = askOnlyIfChanged(request, database, plan);
   PlanPage page = fetchAsPlan(plan, std::move(request), &database);
   page.planForm = planForm(plan);
+  page.asked = std::move(asked);
   return page;
 }
 
@@ -67,9 +70,11 @@ PlanPage planPage(const Plan& plan, ProgramState& state, PagePrefetch* fetchedAh
   return fetchPlanPage(plan, state.database, state.reminderSettings.current()->trustedCertificateHosts);
 }
 
-Status keepPageValidators(Database& database, const Plan& plan, const FetchReport& report) {
+Status keepPageValidators(Database& database, const Plan& plan, const PlanPage& page) {
   if (plan.options.render) return Status::success();
-  return writePageValidators(database, plan, PageValidators{report.etag, report.lastModified});
+  const PageValidators answered{page.report.etag, page.report.lastModified};
+  if (answered == page.asked && page.planForm == planForm(plan)) return Status::success();
+  return writePageValidators(database, plan, answered);
 }
 
 std::shared_ptr<PagePrefetch> fetchPagesAhead(ProgramState& state, const std::vector<int>& planIds) {

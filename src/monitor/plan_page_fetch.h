@@ -10,8 +10,10 @@
 //   once what the jar holds after the answer (renewed cookies kept, deleted ones gone), unless
 //   the fetch was given up on. The answer's validators stay in the report: the worker keeps
 //   them with `keepPageValidators` only once its run has stored everything, so a run that
-//   failed part way is fetched whole next time. `cookieJar` says whether reading or writing
-//   back the jar failed, and why; a failed read of the validators only costs a whole fetch.
+//   failed part way is fetched whole next time. An answer that names the validators the
+//   request sent (or, like it, none) writes nothing: the store holds them already. `cookieJar` says whether
+//   reading or writing back the jar failed, and why; a failed read of the validators only costs a whole
+//   fetch.
 // - `fetchAsPlan` fetches `request` the way the plan reads its page: rendered for a plan that
 //   renders, with the jar's cookies sent and written back for a plan on the jar when a store
 //   for the jar is given (none: no jar cookie is sent). It adds no validators; the live fetch
@@ -33,6 +35,7 @@
 
 #include "base/status.h"
 #include "fetch/fetch_report.h"
+#include "store/page_validators.h"
 
 namespace zorvqi {
 
@@ -45,6 +48,7 @@ struct PlanPage {
   FetchReport report;
   Status cookieJar;        // reading the jar's cookies and writing them back
   std::string planForm{};  // of the plan as it was fetched for
+  PageValidators asked{};  // the validators the request sent (none for a whole read)
 };
 
 PlanPage fetchPlanPage(const Plan& plan, Database& database, const std::vector<std::string>& trustedHosts);
@@ -53,7 +57,7 @@ PlanPage fetchAsPlan(const Plan& plan, PageRequest request, Database* jarStore);
 
 PlanPage planPage(const Plan& plan, ProgramState& state, PagePrefetch* fetchedAhead);
 
-Status keepPageValidators(Database& database, const Plan& plan, const FetchReport& report);
+Status keepPageValidators(Database& database, const Plan& plan, const PlanPage& page);
 
 std::shared_ptr<PagePrefetch> fetchPagesAhead(ProgramState& state, const std::vector<int>& planIds);
 

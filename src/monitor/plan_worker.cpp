@@ -108,7 +108,7 @@ class WorkerRun {
     }
     if (!storeFailure_) return storeFailedRun(fetched.httpStatus);
     // Kept only now that everything is stored; a failed write costs the next run a whole fetch.
-    keepPageValidators(database_, plan_, fetched);
+    keepPageValidators(database_, plan_, page);
     return {PlanOutcome::Read, health};
   }
 

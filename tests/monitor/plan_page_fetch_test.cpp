@@ -76,7 +76,7 @@ TEST_F(PlanPageFetchTest, OnlyKeptValidatorsAreSentAndAnUnchangedPageComesBackAs
   EXPECT_EQ(whole.report.etag, "\"v7\"");
   const PlanPage notKept = fetch();  // the run did not keep them: the page is read whole
   EXPECT_FALSE(notKept.report.notModified);
-  ASSERT_TRUE(keepPageValidators(state.database, plan, whole.report));
+  ASSERT_TRUE(keepPageValidators(state.database, plan, whole));
   const PlanPage unchanged = fetch();
   EXPECT_TRUE(unchanged.report.notModified);
   EXPECT_EQ(unchanged.report.problem, FetchProblem::None);
@@ -84,6 +84,29 @@ TEST_F(PlanPageFetchTest, OnlyKeptValidatorsAreSentAndAnUnchangedPageComesBackAs
   ASSERT_EQ(visits.size(), 3u);
   EXPECT_EQ(visits[1].ifNoneMatch, "");
   EXPECT_EQ(visits[2].ifNoneMatch, "\"v7\"");
+}
+
+// Validators the answer repeats are in the store already: keeping them writes nothing (a
+// trigger refuses every write), while new ones are written.
+TEST_F(PlanPageFetchTest, ValidatorsTheRequestSentAreNotWrittenAgain) {
+  ASSERT_TRUE(ensurePageValidatorsTable(state.database));
+  ASSERT_TRUE(state.database.execStatement(
+      "CREATE TRIGGER unwritten BEFORE INSERT ON pagevalidators BEGIN SELECT RAISE(ABORT, 'written'); END;"
+      "CREATE TRIGGER undeleted BEFORE DELETE ON pagevalidators BEGIN SELECT RAISE(ABORT, 'deleted'); END;"));
+  PlanPage page;
+  page.planForm = planForm(plan);
+  page.asked = PageValidators{"\"v7\"", "Tue, 01 Dec 2026 08:00:00 GMT"};
+  page.report.etag = "\"v7\"";
+  page.report.lastModified = "Tue, 01 Dec 2026 08:00:00 GMT";
+  EXPECT_TRUE(keepPageValidators(state.database, plan, page));
+  page.asked = {};
+  page.report.etag.clear();
+  page.report.lastModified.clear();
+  EXPECT_TRUE(keepPageValidators(state.database, plan, page));
+  page.report.etag = "\"v8\"";
+  const Status written = keepPageValidators(state.database, plan, page);
+  EXPECT_FALSE(written);
+  EXPECT_NE(written.cause().find("written"), std::string::npos) << written.cause();
 }
 
 TEST_F(PlanPageFetchTest, AWorkerWhosePlanWasNotFetchedAheadFetchesItNow) {
