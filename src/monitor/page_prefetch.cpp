@@ -75,7 +75,9 @@ void PagePrefetch::drop(int planId) {
   CancelFlagPtr cancelled;
   {
     std::lock_guard lock(mutex_);
-    if (const std::optional<std::size_t> index = indexOf(planId)) cancelled = forget(*index);
+    const std::optional<std::size_t> index = indexOf(planId);
+    if (!index) return;  // handed over or dropped already: nothing changes
+    cancelled = forget(*index);
   }
   if (cancelled) cancelled->cancel();
   noteDropped();
@@ -85,8 +87,8 @@ void PagePrefetch::keepOnly(int planId) {
   std::vector<CancelFlagPtr> flags;
   {
     std::lock_guard lock(mutex_);
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      if (items_[i].planId == planId) continue;
+    for (std::size_t i = head_; i < items_.size(); ++i) {
+      if (items_[i].planId == planId || items_[i].stage == Stage::Gone) continue;
       if (CancelFlagPtr flag = forget(i)) flags.push_back(std::move(flag));
     }
   }
