@@ -62,6 +62,9 @@ Status Database::openStore(const std::string& path) {
     return failed;
   }
   sqlite3_busy_timeout(connection, kBusyTimeoutMs);
+  // Pages are read through a memory map (up to 256 MiB of the file), not a read call each: a
+  // setting of this connection, the file is not changed.
+  sqlite3_exec(connection, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
   const int probed =
       sqlite3_exec(connection, "select count(*) from sqlite_master", nullptr, nullptr, nullptr);
   if (probed != SQLITE_OK) {

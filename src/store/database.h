@@ -1,21 +1,20 @@
 // The one database connection and statement object of the process, behind the store lock.
 //
 // Contract: `openStore` opens an existing SQLite file (it never creates one) and runs one
-// probe query, so a file that is not a database fails there. Every statement text and bound
-// text is GBK and goes to SQLite as UTF-8; every column text comes back as GBK. Each use takes
-// the store lock, takes the statement object of its text, runs it, reads its rows, resets it
-// and releases the lock; nothing else happens in between. Statement texts are kept prepared
-// per connection (up to 64 texts; reset after each use, so none holds a read lock on the
-// file), so a text run for every article is compiled once. A statement fails (a failed `Status`,
-// or a `TextTable` with `ok` false, no rows and its `error`) when the store is not open, the
-// statement is wrong, the file is locked beyond the busy timeout (a few seconds), the disk
-// is full or read-only, or the calling worker has been cancelled (checked under the lock, so
-// nothing of an abandoned worker lands after it was abandoned). The cause of a failure is
-// SQLite's own message (GBK), or the program's words for a store not open or a cancelled worker.
-// `runTogether` runs several statements in one hold of the lock and one transaction, so no
-// other use of the file, in this process or another, sees some of them without the rest.
-// `runInsertOnly` runs a text only when it is one statement with nothing but blanks after it
-// and SQLite, compiling it, asks for nothing but an insert into the named table of the main
+// probe query, so a file that is not a database fails there. The connection reads the file
+// through a memory map of up to 256 MiB (a setting of the connection, not of the file). Every statement text
+// and bound text is GBK and goes to SQLite as UTF-8; every column text comes back as GBK. Each use takes the
+// store lock, takes the statement object of its text, runs it, reads its rows, resets it and releases the
+// lock; nothing else happens in between. Statement texts are kept prepared per connection (up to 64 texts;
+// reset after each use, so none holds a read lock on the file), so a text run for every article is compiled
+// once. A statement fails (a failed `Status`, or a `TextTable` with `ok` false, no rows and its `error`) when
+// the store is not open, the statement is wrong, the file is locked beyond the busy timeout (a few seconds),
+// the disk is full or read-only, or the calling worker has been cancelled (checked under the lock, so nothing
+// of an abandoned worker lands after it was abandoned). The cause of a failure is SQLite's own message (GBK),
+// or the program's words for a store not open or a cancelled worker. `runTogether` runs several statements in
+// one hold of the lock and one transaction, so no other use of the file, in this process or another, sees
+// some of them without the rest. `runInsertOnly` runs a text only when it is one statement with nothing but
+// blanks after it and SQLite, compiling it, asks for nothing but an insert into the named table of the main
 // database (its authorizer refuses every read, select, function call and other write).
 // `waitForCurrentUse` returns once a statement running on another thread has ended, so a
 // caller that has just cancelled a worker knows nothing of it lands afterwards.

@@ -88,6 +88,14 @@ TEST_F(StoreTest, QueryFirstColumnGivesTheFirstTextOfEachRow) {
   EXPECT_TRUE(texts.empty());
 }
 
+// Pages come through a memory map; the file itself keeps no such setting.
+TEST_F(StoreTest, TheConnectionReadsTheFileThroughAMemoryMap) {
+  openWith(testing::shippedSchema());
+  const TextTable size = db.queryTable("PRAGMA mmap_size");
+  ASSERT_EQ(size.rowCount(), 1);
+  EXPECT_EQ(size.rows[0][0], "268435456");
+}
+
 TEST_F(StoreTest, RunStatementRunsOnlyTheFirstStatementAndExecRunsAll) {
   openWith(testing::shippedSchema());
   EXPECT_TRUE(db.runStatement("insert into info(title) values('a'); insert into info(title) values('b')"));
