@@ -193,13 +193,18 @@ TEST_F(RenderedPage, RendersForAUserWithTheSandboxOn) {
   constexpr const char* kSetpriv = "/usr/bin/setpriv";
   if (::geteuid() != 0 || ::access(kSetpriv, X_OK) != 0)
     GTEST_SKIP() << "needs root and setpriv to become a user";
+  const std::string renderer = std::string(ZORVQI_BIN_DIR) + "/zorvqi-render";
+  const std::vector<std::string> asUser{"--reuid=65534", "--regid=65534", "--clear-groups"};
+  std::vector<std::string> reach = asUser;
+  reach.insert(reach.end(), {"/usr/bin/test", "-x", renderer});
+  if (testing::runProgram(kSetpriv, reach).exitStatus != 0)
+    GTEST_SKIP() << "the build directory is closed to other users (a checkout in a private directory)";
   PageServer server;
   server.serve("/list", kScriptedList, "text/html; charset=utf-8");
   server.serve("/articles.json", kArticles, "application/json");
-  const auto result =
-      testing::runProgram(kSetpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/env", "-u",
-                                     "QTWEBENGINE_DISABLE_SANDBOX", "HOME=/tmp",
-                                     std::string(ZORVQI_BIN_DIR) + "/zorvqi-render", server.url("/list")});
+  const auto result = testing::runProgram(
+      kSetpriv, {"--reuid=65534", "--regid=65534", "--clear-groups", "/usr/bin/env", "-u",
+                 "QTWEBENGINE_DISABLE_SANDBOX", "HOME=/tmp", renderer, server.url("/list")});
   EXPECT_EQ(result.exitStatus, 0) << result.err;
   EXPECT_NE(result.out.find(utf8(u8"第一篇文章")), std::string::npos) << result.out;
 }
