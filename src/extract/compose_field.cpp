@@ -82,6 +82,7 @@ bool isAscii(std::string_view text) {
 }
 
 char* copied(std::string_view text, char* to) {
+  if (text.empty()) return to;  // an empty field may have no bytes at all to point at
   std::memcpy(to, text.data(), text.size());
   return to + text.size();
 }
