@@ -1,22 +1,9 @@
 #include "companion/feed_text.h"
 
 #include "text/charset.h"
+#include "text/gbk_string.h"
 
 namespace zorvqi {
-
-namespace {
-
-bool startsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = text[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::string feedText(std::string_view gbk) {
   const std::string utf8 = gbkToUtf8(gbk);
@@ -38,7 +25,7 @@ std::string feedText(std::string_view gbk) {
 }
 
 bool isWebAddress(std::string_view address) {
-  return startsWithIgnoringCase(address, "http://") || startsWithIgnoringCase(address, "https://");
+  return startsWithAsciiFolded(address, "http://") || startsWithAsciiFolded(address, "https://");
 }
 
 }  // namespace zorvqi

@@ -27,18 +27,6 @@ ByteClass classOf(char c) {
   return static_cast<ByteClass>(kByteClasses[static_cast<unsigned char>(c)]);
 }
 
-bool startsWithIgnoringCase(const char* at, const char* end, std::string_view word) {
-  if (static_cast<std::size_t>(end - at) < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (asciiLower(at[i]) != word[i]) return false;
-  }
-  return true;
-}
-
-bool startsWith(const char* at, const char* end, std::string_view word) {
-  return static_cast<std::size_t>(end - at) >= word.size() && std::memcmp(at, word.data(), word.size()) == 0;
-}
-
 // Writes the normalised text at a place that may lie behind the reading position in the same
 // buffer: no step writes more bytes than it reads.
 class Writer {
@@ -115,19 +103,20 @@ const char* writeWhiteSpaceRun(const char* at, const char* end, Writer& out) {
 // replacements is part of any of them, so each is recognised once, in the source as it is.
 const char* writeEntity(const char* at, const char* end, Writer& out) {
   const char* name = at + 1;
-  if (startsWithIgnoringCase(name, end, "lt;")) {
+  const std::string_view rest(name, static_cast<std::size_t>(end - name));
+  if (startsWithAsciiFolded(rest, "lt;")) {
     out.put('<');
     return name + 3;
   }
-  if (startsWithIgnoringCase(name, end, "gt;")) {
+  if (startsWithAsciiFolded(rest, "gt;")) {
     out.put('>');
     return name + 3;
   }
-  if (startsWith(name, end, "quot;")) {
+  if (rest.starts_with("quot;")) {
     out.put('"');
     return name + 5;
   }
-  if (startsWith(name, end, "#37;")) {
+  if (rest.starts_with("#37;")) {
     out.put('%');
     return name + 4;
   }

@@ -33,21 +33,13 @@ std::string normalisedText(std::string&& bytes, bool gbk) {
   return std::move(bytes);
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (asciiLower(text[i]) != word[i]) return false;
-  }
-  return true;
-}
-
 constexpr std::string_view kType = "type=";
 
 // `type="password"` or `type=password` at `at`, ASCII case ignored, whatever the characters.
 bool passwordTypeAt(std::string_view page, std::size_t at) {
-  if (!startsWithIgnoringCase(page.substr(at), kType)) return false;
+  if (!startsWithAsciiFolded(page.substr(at), kType)) return false;
   const std::string_view value = page.substr(at + kType.size());
-  return startsWithIgnoringCase(value, "\"password\"") || startsWithIgnoringCase(value, "password");
+  return startsWithAsciiFolded(value, "\"password\"") || startsWithAsciiFolded(value, "password");
 }
 
 // Whether the bytes of a password type are anywhere, looked for through the "y" of "type":

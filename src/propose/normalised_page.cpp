@@ -10,20 +10,12 @@ bool isWhiteSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-bool startsWithIgnoringCase(std::string_view text, std::size_t at, std::string_view word) {
-  if (text.size() - at < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    if (asciiLower(text[at + i]) != word[i]) return false;
-  }
-  return true;
-}
-
 // The entity at `at` ("&" seen): its replacement and length, or none.
 bool entityAt(std::string_view source, std::size_t at, char& replacement, std::size_t& length) {
-  if (startsWithIgnoringCase(source, at + 1, "lt;")) {
+  if (startsWithAsciiFolded(source.substr(at + 1), "lt;")) {
     replacement = '<';
     length = 4;
-  } else if (startsWithIgnoringCase(source, at + 1, "gt;")) {
+  } else if (startsWithAsciiFolded(source.substr(at + 1), "gt;")) {
     replacement = '>';
     length = 4;
   } else if (source.substr(at + 1, 5) == "quot;") {

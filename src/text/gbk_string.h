@@ -42,6 +42,14 @@ inline char asciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 std::string asciiLowered(std::string_view text);
+// Whether `text` starts with `lowered` (ASCII lower case) once its A-Z are folded.
+inline bool startsWithAsciiFolded(std::string_view text, std::string_view lowered) {
+  if (text.size() < lowered.size()) return false;
+  for (std::size_t i = 0; i < lowered.size(); ++i) {
+    if (asciiLower(text[i]) != lowered[i]) return false;
+  }
+  return true;
+}
 
 // `text` without its leading and trailing spaces and tabs (neither is ever a GBK second byte).
 std::string_view trimBlanks(std::string_view text);
