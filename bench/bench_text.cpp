@@ -133,7 +133,7 @@ void cutSteadyRegionBench(benchmark::State& state) {
   const std::string page = zorvqi::normaliseSource(zorvqi::bench::steadyListPage(1));
   const zorvqi::PageRequest request = steadyRequest();
   for (auto _ : state)
-    benchmark::DoNotOptimize(zorvqi::cutRegion(page, request.startMarker, request.endMarker));
+    benchmark::DoNotOptimize(zorvqi::regionBetween(page, request.startMarker, request.endMarker));
   setBytes(state, page.size());
 }
 BENCHMARK(cutSteadyRegionBench)->Unit(benchmark::kMicrosecond);

@@ -29,8 +29,8 @@ bool cutsRegion(ExtractCaller caller, std::string_view startMarker, std::string_
   return caller != ExtractCaller::LiveFetch || startMarker != "NULL";
 }
 
-RegionView refused(RegionStatus status) {
-  return RegionView{status, {}};
+Region refused(RegionStatus status) {
+  return Region{status, {}};
 }
 
 std::string decodedIfAsked(int mode, std::string_view text) {
@@ -39,8 +39,8 @@ std::string decodedIfAsked(int mode, std::string_view text) {
 
 }  // namespace
 
-RegionView regionWhereItLies(ExtractCaller caller, std::string_view source, std::string_view startMarker,
-                             std::string_view endMarker, std::string& normalised) {
+Region regionToMatch(ExtractCaller caller, std::string_view source, std::string_view startMarker,
+                     std::string_view endMarker, std::string& normalised) {
   std::string_view text = source;
   if (caller == ExtractCaller::RuleTest) {
     normalised = normaliseSource(source);
@@ -52,16 +52,9 @@ RegionView regionWhereItLies(ExtractCaller caller, std::string_view source, std:
   if (cutsRegion(caller, startMarker, endMarker)) {
     const std::string_view region = regionBetween(text, startMarker, endMarker);
     if (region.empty()) return refused(RegionStatus::EmptyRegion);
-    return RegionView{RegionStatus::Ready, region};
+    return Region{RegionStatus::Ready, region};
   }
-  return RegionView{RegionStatus::Ready, text};
-}
-
-Region regionToMatch(ExtractCaller caller, std::string_view source, std::string_view startMarker,
-                     std::string_view endMarker) {
-  std::string normalised;
-  const RegionView region = regionWhereItLies(caller, source, startMarker, endMarker, normalised);
-  return Region{region.status, std::string(region.text)};
+  return Region{RegionStatus::Ready, text};
 }
 
 std::string_view failureMessage(ExtractCaller caller, RegionStatus status) {

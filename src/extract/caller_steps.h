@@ -3,12 +3,12 @@
 //
 // Contract:
 // - regionToMatch: from the source as the caller got it, the text the rule runs over, or why
-//   there is none. The rule test normalises the source once more, refuses a source that lacks
-//   a lone start marker, and otherwise matches the whole source when only the start marker is
-//   set, as the monitor does. All three cut when both markers are set, except the live fetch
-//   when the start marker reads "NULL". An empty source or region is refused.
-//   `regionWhereItLies` finds the same region as a view of the source, or for the rule test
-//   of the normalised source it writes to `normalised`, so nothing of the page is copied.
+//   there is none. The rule test normalises the source once more (into `normalised`), refuses
+//   a source that lacks a lone start marker, and otherwise matches the whole source when only
+//   the start marker is set, as the monitor does. All three cut when both markers are set,
+//   except the live fetch when the start marker reads "NULL". An empty source or region is
+//   refused. The region is a view of the source, or of `normalised` for the rule test, so
+//   nothing of the page is copied.
 // - failureMessage: the caller's own words (GBK) for a refusal; the rule test shows them in
 //   a message box, the worker with appendStatus, the live fetch as a raw status append.
 // - workerArticle / liveArticle: the fields of one match. Both compose the address and the
@@ -40,19 +40,11 @@ enum class RegionStatus { Ready, EmptySource, EmptyRegion, StartMarkerMissing };
 
 struct Region {
   RegionStatus status = RegionStatus::Ready;
-  std::string text;  // empty unless Ready
-};
-
-Region regionToMatch(ExtractCaller caller, std::string_view source, std::string_view startMarker,
-                     std::string_view endMarker);
-
-struct RegionView {
-  RegionStatus status = RegionStatus::Ready;
   std::string_view text;  // empty unless Ready
 };
 
-RegionView regionWhereItLies(ExtractCaller caller, std::string_view source, std::string_view startMarker,
-                             std::string_view endMarker, std::string& normalised);
+Region regionToMatch(ExtractCaller caller, std::string_view source, std::string_view startMarker,
+                     std::string_view endMarker, std::string& normalised);
 std::string_view failureMessage(ExtractCaller caller, RegionStatus status);
 
 // The messages of failureMessage, by name.

@@ -35,10 +35,6 @@ MarkersFound markersIn(std::string_view source, std::string_view startMarker, st
   return {found.regionAt != std::string_view::npos, found.endAt != std::string_view::npos};
 }
 
-std::string cutRegion(std::string_view source, std::string_view startMarker, std::string_view endMarker) {
-  return std::string(regionBetween(source, startMarker, endMarker));
-}
-
 std::string_view regionBetween(std::string_view source, std::string_view startMarker,
                                std::string_view endMarker) {
   const MarkerPositions found = findMarkers(source, startMarker, endMarker);

@@ -3,10 +3,10 @@
 // Contract: a marker is looked for as `markerAsMatched` reads it: every "#引号" as a double
 // quote, then normalised as the page is (normalise_source.h), so a marker copied from the raw
 // source, such as `<ul class='list'>`, finds the page that lost its single quotes.
-// `cutRegion` gives the text strictly between the first occurrence of the start marker and the
-// first occurrence of the end marker after it (searched from the byte after the start marker's
-// end), case as written, stepping over GBK characters; it is empty when either marker is
-// missing or empty; `regionBetween` gives the same text as a view of the source. `markersIn`
+// `regionBetween` gives the text strictly between the first occurrence of the start marker and
+// the first occurrence of the end marker after it (searched from the byte after the start
+// marker's end), case as written, stepping over GBK characters, as a view of the source; it is
+// empty when either marker is missing or empty. `markersIn`
 // says which of the two it found. Callers cut only when both markers are set. The source is
 // a normalised page. Thread safety: pure functions.
 #pragma once
@@ -24,7 +24,6 @@ struct MarkersFound {
 };
 
 MarkersFound markersIn(std::string_view source, std::string_view startMarker, std::string_view endMarker);
-std::string cutRegion(std::string_view source, std::string_view startMarker, std::string_view endMarker);
 std::string_view regionBetween(std::string_view source, std::string_view startMarker,
                                std::string_view endMarker);
 

@@ -21,7 +21,8 @@ class RegionTable : public ::testing::TestWithParam<RegionCase> {};
 
 TEST_P(RegionTable, GivesEachCallerItsRegion) {
   const RegionCase& c = GetParam();
-  const Region region = regionToMatch(c.caller, c.source, c.start, c.end);
+  std::string normalised;
+  const Region region = regionToMatch(c.caller, c.source, c.start, c.end, normalised);
   EXPECT_EQ(region.status, c.status) << c.source << " / " << c.start << " / " << c.end;
   EXPECT_EQ(region.text, c.text) << c.source << " / " << c.start << " / " << c.end;
 }

@@ -16,7 +16,7 @@ class CutRegionTable : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CutRegionTable, KeepsTheTextBetweenTheMarkers) {
   const CutCase& c = GetParam();
-  EXPECT_EQ(cutRegion(c.source, c.start, c.end), c.expected)
+  EXPECT_EQ(regionBetween(c.source, c.start, c.end), c.expected)
       << c.source << " / " << c.start << " / " << c.end;
 }
 

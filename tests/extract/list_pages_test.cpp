@@ -25,8 +25,10 @@ using testing::testDataDir;
 const std::string kListRule = "<li><a href=\"(.*?)\".*?>(.*?)</a>.*?<span>(.*?)</span><em>(\\d*)</em></li>";
 
 std::vector<Match> planMatches(const std::string& fetchedGbk) {
+  const std::string page = normaliseSource(fetchedGbk);
+  std::string normalised;
   const Region region =
-      regionToMatch(ExtractCaller::PlanWorker, normaliseSource(fetchedGbk), "id=#引号news#引号>", "</ul>");
+      regionToMatch(ExtractCaller::PlanWorker, page, "id=#引号news#引号>", "</ul>", normalised);
   EXPECT_EQ(region.status, RegionStatus::Ready);
   return findMatches(kListRule, region.text);
 }
