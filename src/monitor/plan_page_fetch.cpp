@@ -73,7 +73,7 @@ PlanPage planPage(const Plan& plan, ProgramState& state, PagePrefetch* fetchedAh
 Status keepPageValidators(Database& database, const Plan& plan, const PlanPage& page) {
   if (plan.options.render) return Status::success();
   const PageValidators answered{page.report.etag, page.report.lastModified};
-  if (answered == page.asked && page.planForm == planForm(plan)) return Status::success();
+  if (answered == page.asked) return Status::success();
   return writePageValidators(database, plan, answered);
 }
 

@@ -11,9 +11,10 @@
 //   the fetch was given up on. The answer's validators stay in the report: the worker keeps
 //   them with `keepPageValidators` only once its run has stored everything, so a run that
 //   failed part way is fetched whole next time. An answer that names the validators the
-//   request sent (or, like it, none) writes nothing: the store holds them already. `cookieJar` says whether
-//   reading or writing back the jar failed, and why; a failed read of the validators only costs a whole
-//   fetch.
+//   request sent (or, like it, none) writes nothing: the store holds them already for the
+//   plan as it was fetched for, which is the plan the run has. `cookieJar` says whether
+//   reading or writing back the jar failed, and why; a failed read of the validators only
+//   costs a whole fetch.
 // - `fetchAsPlan` fetches `request` the way the plan reads its page: rendered for a plan that
 //   renders, with the jar's cookies sent and written back for a plan on the jar when a store
 //   for the jar is given (none: no jar cookie is sent). It adds no validators; the live fetch
