@@ -150,27 +150,14 @@ TEST(NormaliseSource, EveryByteAtEveryPlaceOfAWord) {
   }
 }
 
-struct LoneSpaceCase {
-  const char* source;
-  const char* expected;
-};
-
-class LoneSpaceTable : public ::testing::TestWithParam<LoneSpaceCase> {};
-
 // A lone space is copied with the text around it; where it is not lone, the run decides.
-TEST_P(LoneSpaceTable, StaysOnlyWhenNoWhiteSpaceFollows) {
-  const LoneSpaceCase& c = GetParam();
-  EXPECT_EQ(normaliseSource(c.source), c.expected) << c.source;
-  EXPECT_EQ(referenceNormalise(c.source), c.expected) << c.source;
-}
-
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LoneSpaceTable,
-    ::testing::Values(LoneSpaceCase{" ", " "}, LoneSpaceCase{"a ", "a "}, LoneSpaceCase{" a", " a"},
-                      LoneSpaceCase{"abcdefg h", "abcdefg h"}, LoneSpaceCase{"abcdefg \n", "abcdefg "},
-                      LoneSpaceCase{"abcdefgh \r\n", "abcdefgh "}, LoneSpaceCase{"a \tb", "a b"},
-                      LoneSpaceCase{"a b c d e", "a b c d e"}, LoneSpaceCase{"a '\nb", "a b"},
-                      LoneSpaceCase{"a &lt; b", "a < b"}, LoneSpaceCase{"中 文 \x81 b", "中 文 \x81 b"}));
+    LoneSpaces, NormaliseTable,
+    ::testing::Values(NormaliseCase{" ", " "}, NormaliseCase{"a ", "a "}, NormaliseCase{" a", " a"},
+                      NormaliseCase{"abcdefg h", "abcdefg h"}, NormaliseCase{"abcdefg \n", "abcdefg "},
+                      NormaliseCase{"abcdefgh \r\n", "abcdefgh "}, NormaliseCase{"a \tb", "a b"},
+                      NormaliseCase{"a b c d e", "a b c d e"}, NormaliseCase{"a '\nb", "a b"},
+                      NormaliseCase{"a &lt; b", "a < b"}, NormaliseCase{"中 文 \x81 b", "中 文 \x81 b"}));
 
 // A page that is already the program's own copy is normalised over itself.
 TEST(NormaliseSourceInPlace, GivesWhatTheCopyGivesOnRandomTexts) {
