@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -68,19 +67,6 @@ const Reference* referenceAt(std::string_view text, std::size_t pos, const Refer
 // template is ASCII, the fields are plain, and no reference has a "]" or a digit just after it
 // (a new "[n]" would hold a field and end in "]" over nothing but digits after it). Nothing
 // when the template is not of that kind.
-bool isAscii(std::string_view text) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  std::size_t pos = 0;
-  for (std::uint64_t word = 0; pos + sizeof word <= text.size(); pos += sizeof word) {
-    std::memcpy(&word, text.data() + pos, sizeof word);
-    if ((word & kHighBits) != 0) return false;
-  }
-  for (; pos < text.size(); ++pos) {
-    if (static_cast<unsigned char>(text[pos]) >= 0x80) return false;
-  }
-  return true;
-}
-
 char* copied(std::string_view text, char* to) {
   if (text.empty()) return to;  // an empty field may have no bytes at all to point at
   std::memcpy(to, text.data(), text.size());
@@ -88,7 +74,7 @@ char* copied(std::string_view text, char* to) {
 }
 
 std::optional<std::string> composedInOneWalk(std::string_view text, const Reference* references, int count) {
-  if (!isAscii(text)) return std::nullopt;
+  if (asciiRunEnd(text, 0) != text.size()) return std::nullopt;
   std::size_t longest = text.size();
   for (int i = 0; i < count; ++i) {
     if (!isPlainField(references[i].field)) return std::nullopt;

@@ -1,7 +1,6 @@
 #include "text/charset.h"
 
 #include <cstdint>
-#include <cstring>
 
 #include "text/code_tables.h"
 #include "text/gbk_string.h"
@@ -168,12 +167,7 @@ namespace {
 // bytes at a time.
 void copyAsciiRun(std::string& out, std::string_view text, std::size_t& pos) {
   const std::size_t start = pos;
-  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
-  for (std::uint64_t word = 0; pos + sizeof word <= text.size(); pos += sizeof word) {
-    std::memcpy(&word, text.data() + pos, sizeof word);
-    if ((word & kHighBits) != 0) break;
-  }
-  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  pos = asciiRunEnd(text, pos);
   out.append(text.data() + start, pos - start);
 }
 

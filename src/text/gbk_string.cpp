@@ -100,6 +100,17 @@ std::size_t findBytes(std::string_view text, std::string_view needle, std::size_
 
 }  // namespace
 
+std::size_t asciiRunEnd(std::string_view text, std::size_t from) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+  std::size_t pos = from;
+  for (std::uint64_t word = 0; pos + sizeof word <= text.size(); pos += sizeof word) {
+    std::memcpy(&word, text.data() + pos, sizeof word);
+    if ((word & kHighBits) != 0) break;
+  }
+  while (pos < text.size() && static_cast<unsigned char>(text[pos]) < 0x80) ++pos;
+  return pos;
+}
+
 std::string asciiLowered(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = asciiLower(c);

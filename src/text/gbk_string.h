@@ -42,6 +42,9 @@ inline char asciiLower(char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 std::string asciiLowered(std::string_view text);
+// Where the run of ASCII bytes that starts at `from` ends (eight bytes are looked at a time).
+std::size_t asciiRunEnd(std::string_view text, std::size_t from);
+
 // Whether `text` starts with `lowered` (ASCII lower case) once its A-Z are folded.
 inline bool startsWithAsciiFolded(std::string_view text, std::string_view lowered) {
   if (text.size() < lowered.size()) return false;
